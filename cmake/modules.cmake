@@ -1,0 +1,50 @@
+# Every folder is a module whose sources are picked up by glob, so adding a
+# file never means editing this tree. A folder with no sources yet is an
+# interface library, so modules above it still configure.
+function(sr_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# One test executable per test folder; each test case runs as its own ctest
+# entry, headless and silent.
+function(sr_tests dir)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" tname ${dir})
+  add_executable(${tname} ${srcs})
+  sr_link_whole(${tname} ${T_DEPS})
+  target_link_libraries(${tname} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${tname} PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  gtest_discover_tests(${tname}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C"
+               TIMEOUT 120)
+endfunction()
+
+# Component types register themselves from static initialisers, so modules
+# are linked whole: an unreferenced registrar would otherwise be dropped.
+function(sr_link_whole target)
+  foreach(lib ${ARGN})
+    get_target_property(kind ${lib} TYPE)
+    target_link_libraries(${target} PRIVATE ${lib})
+    if(kind STREQUAL "STATIC_LIBRARY")
+      # Listed whole before the normal link line; the normal entry then adds nothing twice.
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    endif()
+  endforeach()
+endfunction()

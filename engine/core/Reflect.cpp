@@ -1,0 +1,155 @@
+#include "engine/core/Reflect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <mutex>
+
+#include "engine/core/TypeBuilder.h"
+
+namespace engine {
+
+namespace {
+struct Registry {
+    std::vector<std::unique_ptr<TypeInfo>> types;
+};
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+TypeInfo& TypeRegistry::add(std::string name, std::type_index type) {
+    for (auto& t : reg().types)
+        if (t->type == type) return *t;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = type;
+    reg().types.push_back(std::move(info));
+    return *reg().types.back();
+}
+const TypeInfo* TypeRegistry::find(std::string_view name) {
+    for (auto& t : reg().types)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+const TypeInfo* TypeRegistry::find(std::type_index type) {
+    for (auto& t : reg().types)
+        if (t->type == type) return t.get();
+    return nullptr;
+}
+std::vector<const TypeInfo*> TypeRegistry::all() {
+    std::vector<const TypeInfo*> out;
+    for (auto& t : reg().types) out.push_back(t.get());
+    return out;
+}
+
+const MethodInfo* TypeInfo::findMethod(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        auto it = t->methods.find(n);
+        if (it != t->methods.end()) return &it->second;
+    }
+    return nullptr;
+}
+const FieldInfo* TypeInfo::findField(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+// --- field readers ------------------------------------------------------------
+using nlohmann::json;
+
+namespace {
+const char* kindName(const json& j) { return j.type_name(); }
+}  // namespace
+
+void readField(const json& j, bool& out, FieldContext& ctx) {
+    if (!j.is_boolean()) ctx.fail(std::string("expected a boolean, got ") + kindName(j));
+    out = j.get<bool>();
+}
+void readField(const json& j, int& out, FieldContext& ctx) {
+    if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + kindName(j));
+    out = int(j.get<double>());
+}
+void readField(const json& j, long long& out, FieldContext& ctx) {
+    if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + kindName(j));
+    out = j.get<long long>();
+}
+void readField(const json& j, float& out, FieldContext& ctx) {
+    if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + kindName(j));
+    out = j.get<float>();
+}
+void readField(const json& j, double& out, FieldContext& ctx) {
+    if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + kindName(j));
+    out = j.get<double>();
+}
+void readField(const json& j, std::string& out, FieldContext& ctx) {
+    if (!j.is_string()) ctx.fail(std::string("expected a string, got ") + kindName(j));
+    out = j.get<std::string>();
+}
+namespace {
+float num(const json& j, std::size_t i, FieldContext& ctx) {
+    if (i >= j.size() || !j[i].is_number()) ctx.fail("expected an array of numbers");
+    return j[i].get<float>();
+}
+}  // namespace
+void readField(const json& j, Vec2& out, FieldContext& ctx) {
+    if (!j.is_array() || j.size() != 2) ctx.fail("expected [x, y]");
+    out = {num(j, 0, ctx), num(j, 1, ctx)};
+}
+void readField(const json& j, Vec3& out, FieldContext& ctx) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 2)) ctx.fail("expected [x, y, z]");
+    out = {num(j, 0, ctx), num(j, 1, ctx), j.size() == 3 ? num(j, 2, ctx) : 0.0f};
+}
+void readField(const json& j, Color& out, FieldContext& ctx) {
+    if (j.is_string()) {
+        // "#RRGGBB" or "#RRGGBBAA"
+        auto s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            auto hex = [&](std::size_t at) { return float(std::stoul(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            try {
+                out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+                return;
+            } catch (...) {
+            }
+        }
+        ctx.fail("expected a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected a colour [r, g, b, a]");
+    out = {num(j, 0, ctx), num(j, 1, ctx), num(j, 2, ctx), j.size() == 4 ? num(j, 3, ctx) : 1.0f};
+}
+void readField(const json& j, Rect& out, FieldContext& ctx) {
+    if (!j.is_array() || j.size() != 4) ctx.fail("expected [x, y, width, height]");
+    out = {num(j, 0, ctx), num(j, 1, ctx), num(j, 2, ctx), num(j, 3, ctx)};
+}
+void readField(const json& j, Sprite& out, FieldContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!j.is_string()) ctx.fail("expected a sprite name");
+    out = ctx.sprite(j.get<std::string>());
+}
+void readField(const json& j, AudioClip& out, FieldContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!j.is_string()) ctx.fail("expected a clip name");
+    out = ctx.clip(j.get<std::string>());
+}
+std::size_t jsonArraySize(const json& j, FieldContext& ctx) {
+    if (!j.is_array()) ctx.fail(std::string("expected an array, got ") + kindName(j));
+    return j.size();
+}
+const json& jsonAt(const json& j, std::size_t i) { return j[i]; }
+bool jsonIsNull(const json& j) { return j.is_null(); }
+
+}  // namespace engine
