@@ -1,0 +1,26 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cmath>
+
+#include "engine/core/TypeBuilder.h"
+
+namespace engine {
+
+SR_REGISTER(CanvasScaler, Component, "CanvasScaler") { CanvasScaler::describe(t); }
+
+void CanvasScaler::describe(TypeBuilder<CanvasScaler>& t) {
+    t.field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .field("referenceResolution", &CanvasScaler::referenceResolution)
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+float CanvasScaler::factorFor(Vec2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    float lw = std::log2(screen.x / referenceResolution.x);
+    float lh = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));
+}
+
+}  // namespace engine
