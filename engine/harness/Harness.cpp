@@ -1,0 +1,394 @@
+#include "engine/harness/Harness.h"
+
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/harness/CommandLine.h"
+#include "engine/harness/ContentConfig.h"
+#include "engine/harness/DataDir.h"
+#include "engine/harness/DevKeys.h"
+#include "engine/harness/EngineModules.h"
+#include "engine/harness/HarnessError.h"
+#include "engine/harness/ObjectLookup.h"
+#include "engine/harness/Scenario.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Harness::Harness() = default;
+Harness::~Harness() { shutDown(); }
+
+// ---------------------------------------------------------------------------
+// The whole run
+// ---------------------------------------------------------------------------
+int Harness::run(int argc, const char* const* argv) {
+    CommandLine cl = parseCommandLine(argc, argv);
+    switch (cl.outcome) {
+        case CommandLine::Outcome::Help: std::cout << cl.message; return 0;
+        case CommandLine::Outcome::Error: std::cerr << cl.message << '\n'; return cl.exitCode();
+        case CommandLine::Outcome::Run: break;
+    }
+    return run(cl.options);
+}
+
+int Harness::run(const HarnessOptions& options) {
+    // The script is read before anything starts: a typo should not cost a launch.
+    std::optional<Scenario> scenario;
+    if (!options.scenario.empty()) {
+        try {
+            scenario = Scenario::load(options.scenario);
+        } catch (const ScenarioError& e) {
+            std::cerr << e.what() << '\n';
+            return 2;
+        }
+    }
+    if (!setUp(options) || !loadFirstScene()) {
+        std::cerr << "sticker-rooms: " << failure_ << '\n';
+        int code = exitCode_;
+        shutDown();
+        return code;
+    }
+    int code = runLoop(scenario ? &*scenario : nullptr);
+    shutDown();
+    return code;
+}
+
+bool Harness::fail(int code, std::string message) {
+    failure_ = std::move(message);
+    exitCode_ = code;
+    log::error(failure_);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+bool Harness::setUp(const HarnessOptions& options) {
+    if (engine_) return fail(1, "The harness is already set up");
+    options_ = options;
+    failure_.clear();
+    exitCode_ = 0;
+    windowClosed_ = false;
+
+    log::setEcho(options_.verbose);
+    // Scenarios and tests read the captured log; a long windowed session
+    // should not hoard every line in memory.
+    log::setCapture(options_.headless || !options_.scenario.empty());
+    log::clearCaptured();
+
+    std::error_code ec;
+    contentDir_ = options_.contentDir.empty() ? findContentDir({}) : options_.contentDir;
+    if (contentDir_.empty()) return fail(1, "No content folder found; pass --content DIR");
+    if (!fs::is_directory(contentDir_, ec)) return fail(1, "The content folder " + contentDir_.string() + " does not exist");
+    contentDir_ = fs::absolute(contentDir_, ec);
+
+    if (!setUpDataDir()) return false;
+    log::setFile(dataDir_ / "engine.log");
+    log::info(fmt::format("Sticker Rooms starting ({}): content {}, data {}, device {}",
+                          options_.headless ? "headless" : "window", contentDir_.string(), dataDir_.string(),
+                          options_.device));
+
+    ContentConfig cfg = loadContentConfig(contentDir_);
+    firstSceneFromConfig_ = cfg.firstScene;
+    if (!setUpDevice()) return false;
+
+    Application::Config app;
+    app.dataDir = dataDir_;
+    if (cfg.identifier) app.identifier = *cfg.identifier;
+    if (cfg.version) app.version = *cfg.version;
+    Application::config() = app;
+    setDevKeysEnabled(options_.devKeys);
+
+    openPrefs();
+
+    try {
+        EngineConfig ec2;
+        ec2.deterministic = options_.headless;
+        engine_ = std::make_unique<Engine>(ec2);
+    } catch (const std::exception& ex) {
+        return fail(1, std::string("The engine cannot start: ") + ex.what());
+    }
+    if (!options_.headless) {
+        // A window shows the player's own clock.
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        engine_->wallClock().setUtcOffsetMinutes(int(local.tm_gmtoff / 60));
+    }
+    input_ = std::make_unique<InputDriver>(*engine_, [this] { return frame(); }, [this] { return options_.stepUs; });
+
+    try {
+        installEngineModules(*engine_, contentDir_, options_);
+    } catch (const std::exception& ex) {
+        return fail(1, std::string("An engine module cannot start: ") + ex.what());
+    }
+
+    fixedStep_ = options_.headless || !options_.scenario.empty();
+    if (!options_.headless) {
+        presenter_ = presenterFactory_ ? presenterFactory_() : makePlatformPresenter();
+        if (!presenter_)
+            return fail(1, "No window is available in this build yet; run with --headless");
+        if (!presenter_->open(device_, "Sticker Rooms"))
+            return fail(1, "The window could not be opened (see " + (dataDir_ / "engine.log").string() + ")");
+    }
+
+    if (gameHook_) {
+        try {
+            gameHook_(*this);
+        } catch (const std::exception& ex) {
+            return fail(1, std::string("The game's start-up failed: ") + ex.what());
+        }
+    }
+    return true;
+}
+
+bool Harness::setUpDataDir() {
+    std::error_code ec;
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    fs::create_directories(dataDir_, ec);
+    if (ec || !fs::is_directory(dataDir_, ec))
+        return fail(1, "The data folder " + dataDir_.string() + " cannot be created" + (ec ? ": " + ec.message() : ""));
+    dataDir_ = fs::absolute(dataDir_, ec);
+    return true;
+}
+
+bool Harness::setUpDevice() {
+    auto profiles = loadDeviceProfiles(contentDir_);
+    auto it = profiles.find(options_.device);
+    if (it == profiles.end()) {
+        std::string known;
+        for (auto& [name, p] : profiles) known += (known.empty() ? "" : ", ") + name;
+        return fail(2, "Unknown device profile \"" + options_.device + "\" (" + (contentDir_ / "devices.json").string() +
+                           " has: " + known + ")");
+    }
+    device_ = it->second;
+    Screen::setProfile(device_);
+    // The camera is process-wide; every run starts from the same view.
+    Camera::main() = Camera{};
+    return true;
+}
+
+void Harness::openPrefs() {
+    store_ = openPrefsStoreOrMoveAside(prefsFile());
+    setPrefs(store_.get());
+}
+
+void Harness::closePrefs() {
+    if (!store_) return;
+    try {
+        store_->flush();
+    } catch (const std::exception& ex) {
+        log::error(std::string("Flushing the preference store failed: ") + ex.what());
+    }
+    setPrefs(nullptr);
+    store_.reset();
+}
+
+void Harness::reopenPrefs() {
+    closePrefs();
+    openPrefs();
+}
+
+bool Harness::loadFirstScene() {
+    std::string name = options_.firstScene.empty() ? firstSceneFromConfig_ : options_.firstScene;
+    if (name.empty())
+        return fail(1, "No first scene: pass --scene NAME or set \"firstScene\" in " +
+                           (contentDir_ / "config.json").string());
+    if (!loadScene(name)) return fail(1, "The first scene \"" + name + "\" did not load (see the log above)");
+    return true;
+}
+
+bool Harness::loadScene(std::string_view name) {
+    if (!engine_) return false;
+    return SceneManager::loadScene(name);
+}
+
+Engine& Harness::engine() {
+    if (!engine_) throw HarnessError("the harness is not set up");
+    return *engine_;
+}
+
+PrefsStore& Harness::prefs() {
+    if (!store_) throw HarnessError("the harness has no preference store open");
+    return *store_;
+}
+
+// ---------------------------------------------------------------------------
+// The loop
+// ---------------------------------------------------------------------------
+int Harness::runLoop(const Scenario* scenario) {
+    if (!engine_) return exitCode_ ? exitCode_ : 1;
+    int code = 0;
+    if (scenario && (options_.frames || options_.seconds))
+        log::warning("A scenario decides the length of its run; --frames and --seconds are ignored");
+    if (scenario) {
+        ScenarioResult r = runScenario(*scenario, *this);
+        if (r.passed) {
+            std::cout << "Scenario " << scenario->fileName() << " passed (" << r.stepsRun << " steps, "
+                      << engine_->clocks().frameCount << " frames)\n";
+        } else {
+            std::cerr << r.message << '\n';
+            code = 1;
+        }
+    } else {
+        while (!limitReached() && frame()) {
+        }
+    }
+    if (!options_.screenshot.empty()) {
+        try {
+            screenshot(options_.screenshot);
+        } catch (const HarnessError& e) {
+            std::cerr << "sticker-rooms: " << e.what() << '\n';
+            if (code == 0) code = 1;
+        }
+    }
+    return code;
+}
+
+void Harness::shutDown() {
+    if (engine_) {
+        // Quit hooks first, while every object is still there; then the
+        // objects' destroy hooks, which may still write preferences.
+        engine_->shutdownApp();
+        input_.reset();
+        engine_.reset();
+        log::info("Sticker Rooms stopped");
+    }
+    presenter_.reset();
+    setScreenshotHook({});
+    closePrefs();
+    log::setFile({});
+}
+
+// ---------------------------------------------------------------------------
+// Driving
+// ---------------------------------------------------------------------------
+bool Harness::limitReached() const {
+    if (!engine_) return false;
+    const Clocks& c = engine_->clocks();
+    if (options_.frames && c.frameCount >= *options_.frames) return true;
+    if (options_.seconds && c.realUs >= std::llround(*options_.seconds * 1e6)) return true;
+    return false;
+}
+
+bool Harness::running() const { return engine_ && !engine_->quitRequested() && !windowClosed_; }
+
+bool Harness::frame() {
+    if (!running()) return false;
+    if (presenter_) {
+        if (!presenter_->pumpEvents(*engine_)) {
+            windowClosed_ = true;
+            engine_->requestQuit();
+            return false;
+        }
+        std::int64_t measured = presenter_->measureStepUs();
+        engine_->frame(fixedStep_ ? options_.stepUs : measured);
+        presenter_->present(*engine_);
+    } else {
+        engine_->frame(options_.stepUs);
+    }
+    return running();
+}
+
+void Harness::runFrames(std::int64_t n) {
+    for (std::int64_t i = 0; i < n && frame(); ++i) {
+    }
+}
+
+void Harness::waitGameSeconds(double seconds) {
+    if (!(seconds >= 0)) throw HarnessError("cannot wait a negative time");
+    const std::int64_t until = engine().clocks().gameUs + std::llround(seconds * 1e6);
+    while (engine_->clocks().gameUs < until) {
+        if (engine_->clocks().timeScale <= 0)
+            throw HarnessError("game time stands still at time scale 0; wait in real time instead");
+        if (!frame()) return;
+    }
+}
+
+void Harness::waitRealSeconds(double seconds) {
+    if (!(seconds >= 0)) throw HarnessError("cannot wait a negative time");
+    const std::int64_t until = engine().clocks().realUs + std::llround(seconds * 1e6);
+    while (engine_->clocks().realUs < until)
+        if (!frame()) return;
+}
+
+void Harness::waitForWorkers() {
+    // A completion may hand more work to a worker; go round until none is left.
+    do {
+        engine().waitForWorkers();
+        if (!frame()) return;
+    } while (engine_->pendingWorkerJobs() > 0);
+}
+
+void Harness::advanceClock(std::chrono::seconds by) { engine().wallClock().advance(by); }
+
+void Harness::setBackground(bool background) {
+    engine().setPaused(background);
+    frame();
+}
+
+GameObject* Harness::findObject(std::string_view path) const {
+    if (!engine_) throw HarnessError("the harness is not set up");
+    return findObjectByPath(path);
+}
+
+GameObject& Harness::object(std::string_view path) const {
+    GameObject* go = findObject(path);
+    if (!go) throw HarnessError("no object at " + std::string(path));
+    return *go;
+}
+
+Vec2 Harness::screenPoint(std::string_view path) const {
+    GameObject& go = object(path);
+    if (!go.activeInHierarchy()) throw HarnessError(std::string(path) + " is inactive");
+    Vec2 p = screenCentreOf(go);
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= float(Screen::width()) && p.y <= float(Screen::height())))
+        throw HarnessError(fmt::format("{} is off screen (its centre is at {:.0f}, {:.0f}; the screen is {} x {})", path,
+                                       p.x, p.y, Screen::width(), Screen::height()));
+    return p;
+}
+
+std::string Harness::text(std::string_view path) const {
+    GameObject& go = object(path);
+    auto t = readText(go);
+    if (!t) throw HarnessError(std::string(path) + " holds no text");
+    return *t;
+}
+
+void Harness::tap(std::string_view path) { input().tap(screenPoint(path)); }
+void Harness::drag(std::string_view from, std::string_view to, double seconds) {
+    Vec2 a = screenPoint(from), b = screenPoint(to);
+    input().drag(a, b, seconds);
+}
+void Harness::press(std::string_view path) { input().press(screenPoint(path)); }
+void Harness::move(std::string_view path) { input().move(screenPoint(path)); }
+void Harness::release() { input().release(); }
+
+void Harness::screenshot(const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (presenter_) {
+        if (!presenter_->screenshot(file)) throw HarnessError("writing the screenshot " + file.string() + " failed (see engine.log)");
+        return;
+    }
+    if (auto& hook = screenshotHook()) {
+        if (!hook(file)) throw HarnessError("writing the screenshot " + file.string() + " failed (see engine.log)");
+        return;
+    }
+    throw HarnessError("cannot write the screenshot " + file.string() +
+                       ": nothing draws frames in this run (headless runs need the platform's screenshot hook)");
+}
+
+}  // namespace engine
