@@ -5,6 +5,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace engine {
 
@@ -17,7 +19,14 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
         .field("planeDistance", &Canvas::planeDistance);
 }
 
-void Canvas::awake() { transform().makeRect(); }
+void Canvas::awake() {
+    ensureRect(transform());
+    UiRuntime::ensure().registerCanvas(this);
+}
+
+void Canvas::onDestroy() {
+    if (auto* rt = UiRuntime::find()) rt->unregisterCanvas(this);
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
@@ -41,13 +50,47 @@ Vec2 Canvas::screenToCanvas(Vec2 px) const { return transform().worldToLocal(Cam
 Vec2 Canvas::canvasToScreen(Vec2 local) const { return Camera::main().worldToScreenPoint(transform().localToWorld(local)); }
 
 bool Canvas::receivesPointerEvents() const {
-    if (auto* r = getComponent<GraphicRaycaster>(); r && r->enabled()) return true;
+    for (const GameObject* g = &gameObject(); g; g = g->parent()) {
+        auto* c = g->getComponent<Canvas>();
+        if (!c || !c->enabled()) continue;
+        if (auto* r = g->getComponent<GraphicRaycaster>(); r && r->enabled()) return true;
+    }
     return false;
 }
 
-std::vector<Canvas*> Canvas::allActive() { return {}; }
+std::vector<Canvas*> Canvas::rootsInDrawOrder() {
+    auto* rt = UiRuntime::find();
+    return rt ? rt->rootCanvases() : std::vector<Canvas*>{};
+}
 
-void Canvas::fitToScreen() {}
+void Canvas::fitToScreen() {
+    if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+    Transform& t = transform();
+    ensureRect(t);
+    const Camera& cam = Camera::main();
+    const Vec2 screen{float(Screen::width()), float(Screen::height())};
+    auto* scaler = getComponent<CanvasScaler>();
+    float factor = scaler && scaler->enabled() ? scaler->factorFor(screen) : 1.0f;
+    if (!(factor > 0)) factor = 1.0f;
+    scaleFactor_ = factor;
+
+    // Size in canvas units; a root's size is its size delta whatever its anchors.
+    setSizeIfChanged(t, screen / factor);
+    const float worldPerUnit = factor / cam.pixelsPerUnit();
+    Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::one();
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    Vec3 local{div(worldPerUnit, parentScale.x), div(worldPerUnit, parentScale.y), div(worldPerUnit, parentScale.z)};
+    if (!nearlyEqual(t.localScale().x, local.x) || !nearlyEqual(t.localScale().y, local.y) ||
+        !nearlyEqual(t.localScale().z, local.z))
+        t.setLocalScale(local);
+    // Rectangle centred on the camera whatever the pivot.
+    Vec2 sz = t.size();
+    Vec2 pv = t.pivot();
+    float z = renderMode == RenderMode::ScreenSpaceCamera ? cam.position.z + planeDistance : 0.0f;
+    Vec3 want{cam.position.x + (pv.x - 0.5f) * sz.x * worldPerUnit, cam.position.y + (pv.y - 0.5f) * sz.y * worldPerUnit, z};
+    Vec3 have = t.position();
+    if (!nearlyEqual(have.x, want.x) || !nearlyEqual(have.y, want.y) || !nearlyEqual(have.z, want.z)) t.setPosition(want);
+}
 
 bool RectTransformUtility::screenPointToLocalPointInRectangle(const Transform& rect, Vec2 px, Vec2& out) {
     out = rect.worldToLocal(Camera::main().screenToWorldPoint(px));

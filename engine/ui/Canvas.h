@@ -48,15 +48,15 @@ public:
     // graphics receive pointer events.
     bool receivesPointerEvents() const;
 
-    // Every enabled canvas in an active object, in draw order (back to
-    // front) of their sorting canvases; nested canvases follow their root.
-    static std::vector<Canvas*> allActive();
+    // Enabled root canvases of active objects, back to front.
+    static std::vector<Canvas*> rootsInDrawOrder();
 
     // Places a screen-space root canvas for the current screen and camera.
     // The layout service calls it every frame before events and drawing.
     void fitToScreen();
 
     void awake() override;
+    void onDestroy() override;
     static void describe(TypeBuilder<Canvas>& t);
 
 private:

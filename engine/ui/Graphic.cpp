@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ void Graphic::describe(TypeBuilder<Graphic>& t) {
         .field("raycastPadding", &Graphic::raycastPadding)
         .field("material", &Graphic::material);
 }
+
+void Graphic::awake() { ensureRect(transform()); }
 
 Color Graphic::drawColor() const {
     return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b, color_.a * stateTint_.a};

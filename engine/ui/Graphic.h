@@ -38,6 +38,7 @@ public:
     // The canvas this graphic draws on (nearest Canvas ancestor), or null.
     Canvas* canvas() const;
 
+    void awake() override;
     static void describe(TypeBuilder<Graphic>& t);
 
 private:

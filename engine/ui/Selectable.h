@@ -3,6 +3,8 @@
 // showing the state by colour tint or sprite swap, and press tracking from
 // pointer events. A control that is not interactable still blocks pointers
 // (its graphic stays a raycast target); it just ignores them.
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/ui/EventInterfaces.h"
@@ -10,6 +12,7 @@
 namespace engine {
 
 class Graphic;
+class FieldContext;
 template <class T> class TypeBuilder;
 
 struct ColorBlock {
@@ -28,6 +31,9 @@ struct SpriteState {
     Sprite disabledSprite;
 };
 
+void readField(const nlohmann::json& j, ColorBlock& out, FieldContext& ctx);
+void readField(const nlohmann::json& j, SpriteState& out, FieldContext& ctx);
+
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -45,11 +51,12 @@ public:
     // Graphic is used (looked up at awake).
     Ref<Graphic> targetGraphic;
     Transition transition = Transition::ColorTint;
+    // Colour tint per state, and sprites per state (the normal sprite is the
+    // image's own). Scene files bind them as objects:
+    //   "colors": {"normalColor": [r,g,b,a], "pressedColor": .., "colorMultiplier": 1}
+    //   "spriteState": {"pressedSprite": "name", "disabledSprite": "name"}
     ColorBlock colors;
-    SpriteState spriteState;  // the normal sprite is the image's own sprite
-    // Scene binding of the colour block and sprite state by flat names:
-    // "normalColor", "pressedColor", "disabledColor", "highlightedColor",
-    // "pressedSprite", "disabledSprite", "highlightedSprite".
+    SpriteState spriteState;
 
     State currentState() const;
     bool isPressed() const { return pressed_ && interactable_; }
