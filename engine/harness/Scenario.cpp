@@ -290,6 +290,16 @@ void writeFile(const fs::path& file, const std::string& content) {
     if (!out) throw HarnessError("cannot write " + file.string());
 }
 
+// The runner's own lines quote the steps, so they would satisfy every
+// expect-log that names its text; they are left out of the search.
+constexpr std::string_view kOwnPrefix = "[scenario] ";
+
+bool logHas(const std::string& needle) {
+    for (const LogEntry& e : log::captured())
+        if (e.text.rfind(kOwnPrefix, 0) != 0 && e.text.find(needle) != std::string::npos) return true;
+    return false;
+}
+
 void runStep(const ScenarioStep& s, Harness& h) {
     auto pointAt = [&](std::size_t i = 0) { return s.pixel ? *s.pixel : h.screenPoint(s.paths.at(i)); };
     switch (s.kind) {
@@ -327,7 +337,7 @@ void runStep(const ScenarioStep& s, Harness& h) {
             break;
         }
         case Kind::ExpectLog:
-            if (!log::contains(s.text)) throw HarnessError("no log line contains \"" + s.text + "\"");
+            if (!logHas(s.text)) throw HarnessError("no log line contains \"" + s.text + "\"");
             break;
         case Kind::DumpPrefs: writeFile(s.text, prefsAsJson(h.prefs()).dump(2) + "\n"); break;
         case Kind::Screenshot: h.screenshot(s.text); break;
@@ -344,7 +354,7 @@ ScenarioResult runScenario(const Scenario& scenario, Harness& h) {
             r.passed = false;
             r.failedLine = s.line;
             r.message = located(scenario.fileName(), s.line, s.source, problem);
-            log::error("Scenario failed: " + r.message);
+            log::error(std::string(kOwnPrefix) + "failed: " + r.message);
             return r;
         };
         if (s.runsFrames() && !h.running()) {
@@ -352,7 +362,7 @@ ScenarioResult runScenario(const Scenario& scenario, Harness& h) {
                 return failWith(fmt::format("the application quit at line {}; this step needs frames", quitLine));
             return failWith("the run has stopped (the application quit or its window closed); this step needs frames");
         }
-        log::info(fmt::format("[scenario] {}: {}", s.line, s.source));
+        log::info(fmt::format("{}{}: {}", kOwnPrefix, s.line, s.source));
         try {
             runStep(s, h);
         } catch (const std::exception& ex) {
