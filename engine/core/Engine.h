@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -149,7 +150,8 @@ private:
     Input input_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<WorkerPool> workers_;
-    std::vector<std::function<void()>> hooks_[int(Phase::Count)];
+    // A deque: a hook added while its phase runs must not move the running one.
+    std::deque<std::function<void()>> hooks_[int(Phase::Count)];
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<std::type_index> serviceOrder_;
 
