@@ -1,0 +1,68 @@
+#include "game/framework/Debug.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/framework/MainThread.h"
+#include "game/framework/NotiManager.h"
+
+namespace {
+
+engine::LogLevel levelOf(int kind) {
+    switch (kind) {
+        case 0: return engine::LogLevel::Info;
+        case 1: return engine::LogLevel::Warning;
+        default: return engine::LogLevel::Error;
+    }
+}
+
+}  // namespace
+
+std::string Debug::ConsoleTime(const engine::DateTime& t, bool spaced) {
+    int h = t.hour % 12;
+    if (h == 0) h = 12;
+    return fmt::format("{}:{}{:02}:{:02} {}", h, spaced ? " " : "", t.minute, t.second, t.hour < 12 ? "AM" : "PM");
+}
+
+void Debug::write(Kind kind, std::string_view message, const engine::Object* context) {
+    std::string text(message);
+    text += _hr;
+    engine::log::write(levelOf(int(kind)), text, context);
+
+    engine::Engine* eng = engine::Engine::current();
+    if (!eng) return;
+    const bool onMain = eng->isMainThread();
+    // Off the main thread the console cannot be looked at; the queued job
+    // checks for it when it runs.
+    if (onMain && !KORM::NotiManager::Instant()) return;
+
+    const engine::DateTime now = eng->wallClock().local();
+    std::string line;
+    switch (kind) {
+        case Kind::Info: line = "[" + ConsoleTime(now, false) + "] " + text; break;
+        case Kind::Warning: line = "<color=yellow>[" + ConsoleTime(now, true) + "] " + text + " </color>"; break;
+        case Kind::Error: line = "<color=red>[" + ConsoleTime(now, false) + "] " + text + "</color>"; break;
+        case Kind::ErrorWithContext: line = "<color=red>[" + ConsoleTime(now, true) + "] " + text + " </color>"; break;
+    }
+
+    if (onMain) {
+        KORM::NotiManager::Instant()->Log(line);
+    } else {
+        KORM::MainThread::AddJob([line = std::move(line)] {
+            if (auto* console = KORM::NotiManager::Instant()) console->Log(line);
+        });
+    }
+}
+
+void Debug::Log(std::string_view message) { write(Kind::Info, message, nullptr); }
+void Debug::LogWarning(std::string_view message) { write(Kind::Warning, message, nullptr); }
+void Debug::LogError(std::string_view message) { write(Kind::Error, message, nullptr); }
+void Debug::Log(std::string_view message, const engine::Object* context) { write(Kind::Info, message, context); }
+void Debug::LogWarning(std::string_view message, const engine::Object* context) {
+    write(Kind::Warning, message, context);
+}
+void Debug::LogError(std::string_view message, const engine::Object* context) {
+    write(Kind::ErrorWithContext, message, context);
+}
+
+void Debug::LogCheck(std::string_view text) { engine::log::info(text); }
