@@ -8,7 +8,11 @@
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/ObjectLookup.h"
 #include "engine/harness/Presenter.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
 
@@ -30,9 +34,15 @@ void registerTextReaders() {
 void installEngineModules(Engine& engine, const std::filesystem::path& contentDir, const HarnessOptions& options) {
     registerTextReaders();
     scene::setContentRoot(contentDir);
-    // The UI's layout and pointer dispatch hook into the frame here, before
-    // any scene exists, so the first frame already sees them.
+    scene::installSceneLoader();
+    // The services would start on first use; starting them here, before any
+    // scene exists, hooks them into the frame in the same order every run.
+    Physics2D::get();
     UiRuntime::ensure();
+    TweenService::get();
+    PlatformOptions platform;
+    platform.headless = options.headless;
+    installPlatformServices(engine, platform);
 }
 
 std::unique_ptr<Presenter> makePlatformPresenter() { return nullptr; }

@@ -76,7 +76,14 @@ protected:
     // Loads the scene (failing the test when it does not load) and runs one
     // frame, so every component of it has started.
     void loadScene(std::string_view name) {
-        if (!harness_->loadScene(name)) throw HarnessError("scene \"" + std::string(name) + "\" did not load");
+        std::size_t before = log::captured().size();
+        if (!harness_->loadScene(name)) {
+            std::string why;
+            auto lines = log::captured();
+            for (std::size_t i = before; i < lines.size(); ++i)
+                if (lines[i].level == LogLevel::Error) why += "\n  " + lines[i].text;
+            throw HarnessError("scene \"" + std::string(name) + "\" did not load" + why);
+        }
         step();
     }
     void step(int frames = 1) { harness_->runFrames(frames); }
