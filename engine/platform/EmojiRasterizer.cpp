@@ -10,12 +10,14 @@
 
 namespace engine {
 
-EmojiRasterizer::EmojiRasterizer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
+EmojiRasterizer::EmojiRasterizer(std::shared_ptr<FontSet> fonts, std::size_t capacity)
+    : fonts_(std::move(fonts)), capacity_(std::max<std::size_t>(1, capacity)) {}
 
 SharedSurface EmojiRasterizer::render(std::string_view sequence, int pixelSize) {
     if (sequence.empty() || pixelSize < 1) return nullptr;
     auto key = std::make_pair(std::string(sequence), pixelSize);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (cache_.size() >= capacity_) cache_.clear();  // drawers keep what they still show
 
     TTF_Font* font = fonts_->font(FontFace::Emoji, FontSet::kEmojiStrike);
     SurfacePtr strike(TTF_RenderUTF8_Blended(font, key.first.c_str(), {255, 255, 255, 255}));

@@ -17,7 +17,8 @@ namespace engine {
 
 class EmojiRasterizer {
 public:
-    explicit EmojiRasterizer(std::shared_ptr<FontSet> fonts);
+    // At most `capacity` pictures are kept; past that the cache starts over.
+    explicit EmojiRasterizer(std::shared_ptr<FontSet> fonts, std::size_t capacity = 256);
 
     // A pixelSize x pixelSize RGBA32 surface with the sequence centred and
     // scaled to fit (aspect kept); null for an empty sequence or a size < 1.
@@ -30,6 +31,7 @@ public:
 
 private:
     std::shared_ptr<FontSet> fonts_;
+    std::size_t capacity_;
     std::map<std::pair<std::string, int>, SharedSurface, std::less<>> cache_;
     std::uint64_t rasterizations_ = 0;
 };

@@ -128,6 +128,7 @@ bool ShapeRasterizer::Key::operator<(const Key& o) const {
 SharedSurface ShapeRasterizer::render(const ShapeSpec& spec, int w, int h) {
     Key key{spec, w, h};
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (cache_.size() >= capacity_) cache_.clear();  // drawers keep what they still show
     SharedSurface s = share(rasterizeShape(spec, w, h));
     if (s) ++rasterizations_;
     cache_.emplace(key, s);

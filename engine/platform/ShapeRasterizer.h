@@ -40,6 +40,8 @@ SurfacePtr rasterizeShape(const ShapeSpec& spec, int w, int h);
 
 class ShapeRasterizer {
 public:
+    // At most `capacity` surfaces are kept; past that the cache starts over.
+    explicit ShapeRasterizer(std::size_t capacity = 512) : capacity_(capacity) {}
     SharedSurface render(const ShapeSpec& spec, int w, int h);
     std::uint64_t rasterizations() const { return rasterizations_; }
     void clearCache() { cache_.clear(); }
@@ -50,6 +52,7 @@ private:
         int w, h;
         bool operator<(const Key& o) const;
     };
+    std::size_t capacity_;
     std::map<Key, SharedSurface> cache_;
     std::uint64_t rasterizations_ = 0;
 };

@@ -1,0 +1,243 @@
+#include "engine/platform/UiRenderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRuntime.h"
+
+namespace engine {
+namespace {
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+Vec2 toScreen(Vec3 world) { return Camera::main().worldToScreenPoint(world); }
+
+TextStyle styleOf(const Text& t, float unitsToPixels, Vec2 boxPixels) {
+    TextStyle s;
+    s.size = std::max(1, static_cast<int>(std::lround(t.fontSize() * unitsToPixels)));
+    const Color c = t.drawColor();
+    s.color = {c.r, c.g, c.b, 1};
+    s.bold = t.fontStyle() == FontStyle::Bold || t.fontStyle() == FontStyle::BoldAndItalic;
+    s.italic = t.fontStyle() == FontStyle::Italic || t.fontStyle() == FontStyle::BoldAndItalic;
+    const int a = static_cast<int>(t.alignment());
+    s.alignH = static_cast<TextAlignH>(a % 3);
+    s.alignV = static_cast<TextAlignV>(a / 3);
+    s.lineSpacing = t.lineSpacing();
+    s.boxWidth = std::max(0, static_cast<int>(std::lround(boxPixels.x)));
+    s.boxHeight = std::max(0, static_cast<int>(std::lround(boxPixels.y)));
+    s.wrap = t.wrap();
+    s.richText = t.supportRichText();
+    return s;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, RenderAssets& assets)
+    : renderer_(renderer), assets_(assets), textures_(renderer) {}
+
+UiRenderer::~UiRenderer() = default;
+
+UiRenderer::Quad UiRenderer::toTarget(const Transform& t, const Rect& local) const {
+    const float h = static_cast<float>(Screen::height());
+    const Vec2 a = toScreen(t.localToWorld({local.xMin(), local.yMin()}));
+    const Vec2 b = toScreen(t.localToWorld({local.xMax(), local.yMax()}));
+    // Screen pixels have their origin bottom-left, the target top-left.
+    return {std::min(a.x, b.x), h - std::max(a.y, b.y), std::max(a.x, b.x), h - std::min(a.y, b.y)};
+}
+
+Vec2 UiRenderer::pixelsPerUnit(const Transform& t) const {
+    const Vec2 o = toScreen(t.localToWorld({0, 0}));
+    const Vec2 x = toScreen(t.localToWorld({1, 0}));
+    const Vec2 y = toScreen(t.localToWorld({0, 1}));
+    return {std::abs(x.x - o.x), std::abs(y.y - o.y)};
+}
+
+void UiRenderer::fill(const Quad& q, SDL_Texture* tex, const Rect& uv, Color c) {
+    const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    // uv has its origin at the picture's bottom-left; texture rows run down.
+    const float u0 = uv.xMin(), u1 = uv.xMax(), v0 = 1 - uv.yMax(), v1 = 1 - uv.yMin();
+    const SDL_Vertex v[4] = {
+        {{q.x0, q.y0}, col, {u0, v0}},
+        {{q.x1, q.y0}, col, {u1, v0}},
+        {{q.x1, q.y1}, col, {u1, v1}},
+        {{q.x0, q.y1}, col, {u0, v1}},
+    };
+    static constexpr int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void UiRenderer::draw() {
+    stats_ = {};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, byte(clearColor.r), byte(clearColor.g), byte(clearColor.b), 255);
+    SDL_RenderClear(renderer_);
+    UiRuntime* ui = UiRuntime::find();
+    if (!ui) {
+        textures_.endFrame();
+        return;
+    }
+    ui->prepareFrame();
+    const float h = static_cast<float>(Screen::height());
+    for (const auto& item : ui->drawList()) {
+        Graphic* g = item.graphic;
+        if (!alive(g) || !g->isActiveAndEnabled()) continue;
+        if (auto* m = g->getComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) continue;
+        if (item.clipped) {
+            const Vec2 a = toScreen({item.clipWorld.xMin(), item.clipWorld.yMin(), 0});
+            const Vec2 b = toScreen({item.clipWorld.xMax(), item.clipWorld.yMax(), 0});
+            const int x0 = static_cast<int>(std::floor(a.x)), x1 = static_cast<int>(std::ceil(b.x));
+            const int y0 = static_cast<int>(std::floor(h - b.y)), y1 = static_cast<int>(std::ceil(h - a.y));
+            if (x1 <= x0 || y1 <= y0) {
+                ++stats_.skipped;
+                continue;
+            }
+            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            ++stats_.clipped;
+        }
+        if (auto* t = dynamic_cast<Text*>(g)) drawText(*t);
+        else if (auto* i = dynamic_cast<Image*>(g)) drawImage(*i);
+        else if (auto* r = dynamic_cast<RawImage*>(g)) drawRawImage(*r);
+        else if (!drawPlaceholder(*g)) ++stats_.skipped;
+        if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    textures_.endFrame();
+}
+
+void UiRenderer::drawImage(Image& img) {
+    const Rect local = img.drawRect();
+    const Quad q = toTarget(img.transform(), local);
+    const float w = q.x1 - q.x0, hgt = q.y1 - q.y0;
+    if (w <= 0 || hgt <= 0 || img.drawColor().a <= 0) {
+        ++stats_.skipped;
+        return;
+    }
+    const Sprite sprite = img.activeSprite();
+    if (!sprite || sprite->kind == SpriteData::Kind::None) {
+        fill(q, nullptr, {0, 0, 1, 1}, img.drawColor());  // no sprite: a plain rectangle of the colour
+        ++stats_.images;
+        return;
+    }
+    // Emoji and shapes are drawn for the whole rectangle, then cut by uv
+    // like any picture, so a filled image shows part of the full drawing.
+    const Rect full = img.transform().rect();
+    const Quad whole = toTarget(img.transform(), full);
+    // A shape's radius and border are canvas units, like the fixed corners
+    // of a sliced picture: they keep their size however large the image.
+    const Vec2 ppu = pixelsPerUnit(img.transform());
+    const int pw = std::max(1, static_cast<int>(std::lround(whole.x1 - whole.x0)));
+    const int ph = std::max(1, static_cast<int>(std::lround(whole.y1 - whole.y0)));
+    SharedSurface surface = assets_.sprite(*sprite, pw, ph, ppu.x);
+    SDL_Texture* tex = textures_.get(surface);
+    if (!tex) {
+        ++stats_.skipped;
+        return;
+    }
+    fill(q, tex, img.uvRect(), img.drawColor());
+    ++stats_.images;
+}
+
+void UiRenderer::drawRawImage(RawImage& raw) {
+    const Quad q = toTarget(raw.transform(), raw.transform().rect());
+    const Sprite tex = raw.texture();
+    if (q.x1 <= q.x0 || q.y1 <= q.y0 || raw.drawColor().a <= 0) {
+        ++stats_.skipped;
+        return;
+    }
+    if (!tex || tex->kind == SpriteData::Kind::None) {
+        fill(q, nullptr, {0, 0, 1, 1}, raw.drawColor());
+        ++stats_.rawImages;
+        return;
+    }
+    const int pw = std::max(1, static_cast<int>(std::lround(q.x1 - q.x0)));
+    const int ph = std::max(1, static_cast<int>(std::lround(q.y1 - q.y0)));
+    SDL_Texture* t = textures_.get(assets_.sprite(*tex, pw, ph, pixelsPerUnit(raw.transform()).x));
+    if (!t) {
+        ++stats_.skipped;
+        return;
+    }
+    fill(q, t, raw.uvRect, raw.drawColor());
+    ++stats_.rawImages;
+}
+
+void UiRenderer::drawText(Text& text) {
+    const Color c = text.drawColor();
+    if (text.text().empty() || c.a <= 0) {
+        ++stats_.skipped;
+        return;
+    }
+    // Text is set at the canvas's resolution; scales below the canvas (a
+    // popping label) stretch the finished picture instead of setting it
+    // again every frame.
+    Transform& tr = text.transform();
+    Canvas* canvas = text.canvas();
+    float canvasPx = pixelsPerUnit(tr).y;
+    if (canvas) canvasPx = pixelsPerUnit(canvas->rootCanvas()->transform()).y;
+    if (!(canvasPx > 0)) {
+        ++stats_.skipped;
+        return;
+    }
+    const Rect rect = tr.rect();
+    auto rendered = assets_.text().render(text.text(), styleOf(text, canvasPx, {rect.width * canvasPx, rect.height * canvasPx}));
+    SDL_Texture* tex = textures_.get(rendered->surface);
+    if (!tex) {
+        ++stats_.skipped;
+        return;
+    }
+    // The surface's box sits on the rectangle; overflow reaches past it.
+    const float left = rect.xMin() - rendered->boxX / canvasPx;
+    const float top = rect.yMax() + rendered->boxY / canvasPx;
+    const Rect surfaceLocal{left, top - rendered->height / canvasPx, rendered->width / canvasPx,
+                            rendered->height / canvasPx};
+    fill(toTarget(tr, surfaceLocal), tex, {0, 0, 1, 1}, {1, 1, 1, c.a});
+    ++stats_.texts;
+}
+
+bool UiRenderer::drawPlaceholder(Graphic& g) {
+    const std::string& type = g.typeInfo().name;
+    const bool particles = type.find("Particle") != std::string::npos;
+    const bool skeleton = type.find("Skeleton") != std::string::npos || type.find("Spine") != std::string::npos;
+    if (!particles && !skeleton) {
+        if (warnedTypes_.insert(type).second) log::warning(fmt::format("Drawing: nothing draws a {}", type));
+        return false;
+    }
+    const Quad q = toTarget(g.transform(), g.transform().rect());
+    const int w = static_cast<int>(std::lround(q.x1 - q.x0)), h = static_cast<int>(std::lround(q.y1 - q.y0));
+    if (w < 2 || h < 2) return false;
+    ShapeSpec spec;
+    if (skeleton) {
+        // The animated character's box: a soft rounded panel of its colour.
+        spec.outline = ShapeOutline::RoundedRect;
+        spec.radius = std::min(w, h) * 0.2f;
+        spec.color = {1, 1, 1, 0.35f};
+        spec.borderWidth = std::max(2.0f, std::min(w, h) * 0.03f);
+        spec.borderColor = {1, 1, 1, 0.9f};
+        fill(q, textures_.get(assets_.shapes().render(spec, w, h)), {0, 0, 1, 1}, g.drawColor());
+    } else {
+        // A handful of sparkles at fixed places of the rectangle.
+        spec.outline = ShapeOutline::Ellipse;
+        const int d = std::max(4, std::min(w, h) / 6);
+        SDL_Texture* dot = textures_.get(assets_.shapes().render(spec, d, d));
+        static constexpr float spots[][2] = {{0.2f, 0.3f}, {0.5f, 0.15f}, {0.8f, 0.35f}, {0.35f, 0.7f}, {0.7f, 0.75f}};
+        for (const auto& s : spots) {
+            const float cx = q.x0 + s[0] * (q.x1 - q.x0), cy = q.y0 + s[1] * (q.y1 - q.y0);
+            fill({cx - d / 2.0f, cy - d / 2.0f, cx + d / 2.0f, cy + d / 2.0f}, dot, {0, 0, 1, 1}, g.drawColor());
+        }
+    }
+    ++stats_.placeholders;
+    return true;
+}
+
+}  // namespace engine

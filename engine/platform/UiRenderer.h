@@ -1,0 +1,70 @@
+#pragma once
+// Draws the running engine's UI with an SDL renderer: the UI module's draw
+// list (canvases by sort order, each depth-first with later siblings on
+// top), images (sprites, emoji, shapes, downloaded textures, plain colour)
+// with tint, alpha and fill, raw images, texts, and simple stand-ins for
+// particle and skeletal graphics. The target is the device screen in device
+// pixels (Screen::width() x Screen::height()); a window scales it to fit.
+#include <SDL.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/platform/RenderAssets.h"
+#include "engine/platform/TextureCache.h"
+
+namespace engine {
+
+class Graphic;
+class Image;
+class RawImage;
+class Text;
+class Transform;
+
+class UiRenderer {
+public:
+    UiRenderer(SDL_Renderer* renderer, RenderAssets& assets);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Clears the target and draws the UI as it stands (laying it out first).
+    void draw();
+
+    // Behind every canvas (what letterboxing shows too).
+    Color clearColor{0.10f, 0.10f, 0.12f, 1};
+
+    struct Stats {
+        int images = 0, rawImages = 0, texts = 0, placeholders = 0;
+        int clipped = 0;      // items drawn inside a mask
+        int skipped = 0;      // nothing to draw (empty text, zero size, no drawer)
+    };
+    const Stats& lastFrame() const { return stats_; }
+    TextureCache& textures() { return textures_; }
+
+private:
+    struct Quad {
+        float x0, y0, x1, y1;  // target pixels, y down
+    };
+    // A local rectangle of t on the target.
+    Quad toTarget(const Transform& t, const Rect& local) const;
+    // Target pixels per local unit of t, along x and y.
+    Vec2 pixelsPerUnit(const Transform& t) const;
+    void fill(const Quad& q, SDL_Texture* tex, const Rect& uv, Color c);
+
+    void drawImage(Image& img);
+    void drawRawImage(RawImage& raw);
+    void drawText(Text& text);
+    bool drawPlaceholder(Graphic& g);
+
+    SDL_Renderer* renderer_;
+    RenderAssets& assets_;
+    TextureCache textures_;
+    Stats stats_;
+    std::set<std::string> warnedTypes_;
+};
+
+}  // namespace engine
