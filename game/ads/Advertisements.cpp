@@ -1,0 +1,24 @@
+#include "game/ads/Advertisements.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/TypeBuilder.h"
+#include "game/framework/Debug.h"
+
+SR_REGISTER(Advertisements, engine::Component, "Advertisements") {
+    t.method("ShowBannerAd", &Advertisements::ShowBannerAd)
+        .method("ShowPopupRate", &Advertisements::ShowPopupRate)
+        .method("ShowInterstitialAd", &Advertisements::ShowInterstitialAd)
+        .method("ShowRewardedAd", &Advertisements::ShowRewardedAd)
+        .method("DestroyMRecAd", &Advertisements::DestroyMRecAd);
+}
+
+void Advertisements::logRequest(std::string_view what) { Debug::Log(fmt::format("[Ads] {} requested", what)); }
+
+void Advertisements::ShowBannerAd() { logRequest("banner"); }
+void Advertisements::ShowPopupRate() { logRequest("rate popup"); }
+void Advertisements::ShowInterstitialAd() { logRequest("interstitial"); }
+void Advertisements::ShowInterstitialAdMyworld() { logRequest("interstitial myworld"); }
+void Advertisements::ShowRewardedAd() { logRequest(fmt::format("rewarded ({})", TYPE_REWARD)); }
+void Advertisements::ShowMRecAd(bool show_mrec) { logRequest(show_mrec ? "mrec (forced)" : "mrec"); }
+void Advertisements::DestroyMRecAd() { logRequest("mrec removal"); }

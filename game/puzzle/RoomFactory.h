@@ -1,0 +1,48 @@
+#pragma once
+// Builds a room's object tree from its compact content file, and checks that
+// a built tree has everything the room and its stickers rely on.
+//
+// The tree (names are what the checks and tests look for):
+//   <roomName>                    Room, full-stretch rectangle
+//     Room Holder                 roomHolder: anchors at its pivot, so anchored == local
+//       Frame                     backdrop behind the picture
+//       Fixed Room                child 1; its child 0 is the picture
+//         Picture                 the drawn room (image), the big room's pan target
+//           Shapes/...            the drawn shapes
+//           Targets/pos <i>       tagged "ItemPosition", trigger box
+//           Silhouettes/<i>       the sticker's emoji drawn dark, hidden
+//           Placed                placed stickers; same frame as Targets
+//           Placed VFX            the placement effect
+//     Tray                        scroll view (hidden when the room completes)
+//       Viewport/Content          ContentSorter + layout; stickers <i>, trigger box each
+//     Banner                      hidden at enable
+//   ("dragParent" is added by the room itself when enabled)
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+struct RoomTemplate;
+
+namespace RoomFactory {
+
+// Reads and validates a compact room file (path relative to the content
+// root). Null, with *error naming the file and the fault, when it is missing
+// or broken.
+std::shared_ptr<const RoomTemplate> load(const std::string& path, std::string* error);
+// The same from text already read; `file` names it in messages.
+std::shared_ptr<const RoomTemplate> parse(const std::string& text, const std::string& file, std::string* error);
+
+// Builds the room under parent and runs the template check on the result.
+// A tree that fails the check is destroyed and null returned, with the
+// reason logged as an error naming the room.
+engine::GameObject* instantiate(const RoomTemplate& room, engine::GameObject& parent);
+
+// The template check: nullopt when the tree is a playable room, else what is
+// wrong with it.
+std::optional<std::string> checkRoomTree(engine::GameObject& roomObject);
+
+}  // namespace RoomFactory
