@@ -85,7 +85,8 @@ bool Harness::setUp(const HarnessOptions& options) {
     log::setEcho(options_.verbose);
     // Scenarios and tests read the captured log; a long windowed session
     // should not hoard every line in memory.
-    log::setCapture(options_.headless || !options_.scenario.empty());
+    captureLog_ = options_.headless || !options_.scenario.empty();
+    log::setCapture(captureLog_);
     log::clearCaptured();
 
     std::error_code ec;
@@ -206,7 +207,19 @@ bool Harness::loadFirstScene() {
     if (name.empty())
         return fail(1, "No first scene: pass --scene NAME or set \"firstScene\" in " +
                            (contentDir_ / "config.json").string());
-    if (!loadScene(name)) return fail(1, "The first scene \"" + name + "\" did not load (see the log above)");
+    // The loader logs why a scene fails; the message repeats it, as the
+    // log itself is not on screen.
+    log::setCapture(true);
+    std::size_t before = log::captured().size();
+    bool ok = loadScene(name);
+    std::string why;
+    if (!ok) {
+        auto lines = log::captured();
+        for (std::size_t i = before; i < lines.size(); ++i)
+            if (lines[i].level == LogLevel::Error) why += "\n  " + lines[i].text;
+    }
+    log::setCapture(captureLog_);
+    if (!ok) return fail(1, "The first scene \"" + name + "\" did not load" + why);
     return true;
 }
 

@@ -144,6 +144,7 @@ private:
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<InputDriver> input_;
     bool windowClosed_ = false;
+    bool captureLog_ = true;
     bool fixedStep_ = true;  // scenarios keep the fixed step even in a window
     std::string failure_;
     int exitCode_ = 0;
