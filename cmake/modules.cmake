@@ -44,7 +44,8 @@ function(sr_link_whole target)
     target_link_libraries(${target} PRIVATE ${lib})
     if(kind STREQUAL "STATIC_LIBRARY")
       # Listed whole before the normal link line; the normal entry then adds nothing twice.
-      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+      # SHELL: keeps CMake from folding the repeated flags of several libraries into one.
+      target_link_options(${target} PRIVATE "SHELL:LINKER:--whole-archive $<TARGET_FILE:${lib}> LINKER:--no-whole-archive")
     endif()
   endforeach()
 endfunction()

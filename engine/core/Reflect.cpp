@@ -76,10 +76,16 @@ void readField(const json& j, bool& out, FieldContext& ctx) {
 }
 void readField(const json& j, int& out, FieldContext& ctx) {
     if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + kindName(j));
-    out = int(j.get<double>());
+    double v = j.get<double>();
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) ctx.fail("number out of the 32-bit range");
+    out = int(v);
 }
 void readField(const json& j, long long& out, FieldContext& ctx) {
     if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + kindName(j));
+    if (j.is_number_float()) {
+        double v = j.get<double>();
+        if (!(v >= -9.2e18 && v <= 9.2e18)) ctx.fail("number out of the 64-bit range");
+    }
     out = j.get<long long>();
 }
 void readField(const json& j, float& out, FieldContext& ctx) {
