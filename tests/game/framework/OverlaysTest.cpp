@@ -1,6 +1,7 @@
 // Developer overlays, screen borders, the safe area and the routine runner.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Find.h"
@@ -158,6 +159,32 @@ TEST_F(OverlaysTest, RoutineRunnerWaitsOnItsClock) {
     auto* runner = tryFind("[Coroutines Cache Helper]");
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->scene(), &engine().persistentScene());
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes named "Main Menu" and "Gameplay" from the test's own content.
+class RoutineRunnerScenes : public framework_test::FrameworkFixture {
+protected:
+    std::filesystem::path contentDir() const override {
+        return std::filesystem::path(SR_SOURCE_DIR) / "tests/game/framework/fixtures";
+    }
+};
+
+TEST_F(RoutineRunnerScenes, StopOnLoadSceneSkipsCallbacksEndingInTheMainMenu) {
+    int inMenu = 0, inGame = 0, kept = 0;
+    CoroutinesCacheHelper::RunCoroutine([&] { ++inMenu; }, 0.5f, true);
+    CoroutinesCacheHelper::RunCoroutine([&] { ++kept; }, 0.5f, false);
+    loadScene("Main Menu");
+    waitSeconds(0.6);
+    EXPECT_EQ(inMenu, 0);
+    EXPECT_EQ(kept, 1);  // the runner outlived the change of scene
+    CoroutinesCacheHelper::RunRealtimeCoroutine([&] { ++inGame; }, 0.5f, true);
+    loadScene("Gameplay");
+    waitReal(0.6);
+    EXPECT_EQ(inGame, 1);
 }
 
 }  // namespace
