@@ -33,6 +33,8 @@ public:
     // the letterboxed picture.
     bool toDevice(float wx, float wy, Vec2& out) const;
     static Key keyFor(SDL_Keycode k);
+    SDL_Window* sdlWindow() const { return window_; }
+    UiRenderer* ui() const { return ui_.get(); }
 
 private:
     struct Box {
