@@ -17,6 +17,11 @@ void Image::describe(TypeBuilder<Image>& t) {
         .method("SetNativeSize", &Image::setNativeSize);
 }
 
+void Image::awake() {
+    Graphic::awake();
+    fillAmount_ = clamp01(fillAmount_);  // scene data is not trusted to be in range
+}
+
 void Image::setFillAmount(float v) { fillAmount_ = clamp01(v); }
 
 void Image::setNativeSize() {

@@ -9,6 +9,7 @@ namespace engine {
 class Image : public Graphic {
     SR_COMPONENT(Image)
 public:
+    // Sliced and Tiled are kept for scene data; they draw as Simple.
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1 };
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from
@@ -42,6 +43,7 @@ public:
     // The matching part of the sprite, in 0..1 of its width and height.
     Rect uvRect() const;
 
+    void awake() override;
     static void describe(TypeBuilder<Image>& t);
 
 private:

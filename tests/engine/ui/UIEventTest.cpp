@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "NameContext.h"
 #include "UiFixture.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Button.h"
@@ -31,25 +32,6 @@ SR_REGISTER(UiTestReceiver, Component, "UiTestReceiver") {
 
 namespace {
 
-// Resolves object references by object name once everything is read, as
-// the scene loader does after building a file's objects.
-class NameContext : public FieldContext {
-public:
-    void deferObject(const nlohmann::json& ref, std::string, std::function<bool(GameObject*)> assign) override {
-        pending_.push_back({ref.is_string() ? ref.get<std::string>() : std::string(), std::move(assign)});
-    }
-    Sprite sprite(std::string_view) override { return nullptr; }
-    AudioClip clip(std::string_view) override { return nullptr; }
-    [[noreturn]] void fail(const std::string& message) override { throw std::runtime_error(message); }
-    void resolve() {
-        for (auto& [name, assign] : pending_) assign(name.empty() ? nullptr : GameObject::find(name));
-        pending_.clear();
-    }
-
-private:
-    std::vector<std::pair<std::string, std::function<bool(GameObject*)>>> pending_;
-};
-
 class UIEvents : public UiFixture {
 protected:
     void SetUp() override {
@@ -58,14 +40,7 @@ protected:
         manager = &GameObject::create("Manager");
         manager->addComponent<UiTestReceiver>();
     }
-    // Binds a component field from scene JSON through the type's field table.
-    void bind(Component& c, const char* field, const char* json) {
-        NameContext ctx;
-        const FieldInfo* f = c.typeInfo().findField(field);
-        ASSERT_NE(f, nullptr) << field;
-        f->read(c, nlohmann::json::parse(json), ctx);
-        ctx.resolve();
-    }
+    void bind(Component& c, const char* field, const char* json) { bindField(c, field, json); }
     GameObject* manager = nullptr;
 };
 
