@@ -6,18 +6,6 @@
 #include "game/framework/MainThread.h"
 #include "game/framework/NotiManager.h"
 
-namespace {
-
-engine::LogLevel levelOf(int kind) {
-    switch (kind) {
-        case 0: return engine::LogLevel::Info;
-        case 1: return engine::LogLevel::Warning;
-        default: return engine::LogLevel::Error;
-    }
-}
-
-}  // namespace
-
 std::string Debug::ConsoleTime(const engine::DateTime& t, bool spaced) {
     int h = t.hour % 12;
     if (h == 0) h = 12;
@@ -27,7 +15,10 @@ std::string Debug::ConsoleTime(const engine::DateTime& t, bool spaced) {
 void Debug::write(Kind kind, std::string_view message, const engine::Object* context) {
     std::string text(message);
     text += _hr;
-    engine::log::write(levelOf(int(kind)), text, context);
+    const engine::LogLevel level = kind == Kind::Info      ? engine::LogLevel::Info
+                                   : kind == Kind::Warning ? engine::LogLevel::Warning
+                                                           : engine::LogLevel::Error;
+    engine::log::write(level, text, context);
 
     engine::Engine* eng = engine::Engine::current();
     if (!eng) return;
@@ -36,6 +27,7 @@ void Debug::write(Kind kind, std::string_view message, const engine::Object* con
     // checks for it when it runs.
     if (onMain && !KORM::NotiManager::Instant()) return;
 
+    // The time of the call, also for a line that a worker thread hands over.
     const engine::DateTime now = eng->wallClock().local();
     std::string line;
     switch (kind) {
