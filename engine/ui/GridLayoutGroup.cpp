@@ -19,6 +19,13 @@ void GridLayoutGroup::describe(TypeBuilder<GridLayoutGroup>& t) {
         .field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
+std::vector<float> GridLayoutGroup::settings() const {
+    auto s = LayoutGroup::settings();
+    s.insert(s.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, float(startCorner), float(startAxis),
+                       float(constraint), float(constraintCount)});
+    return s;
+}
+
 namespace {
 int fitting(float space, float cell, float gap) {
     if (cell + gap <= 0) return 1;

@@ -24,6 +24,9 @@ public:
     // Columns and rows used for n children at the current size.
     void cellCounts(int n, int& columns, int& rows) const;
     static void describe(TypeBuilder<GridLayoutGroup>& t);
+
+protected:
+    std::vector<float> settings() const override;
 };
 
 }  // namespace engine

@@ -68,15 +68,27 @@ void LayoutGroup::placeChild(Transform& child, Vec2 off, Vec2 size) {
 
 std::vector<LayoutGroup::Seen> LayoutGroup::signature() const {
     std::vector<Seen> out;
-    for (auto& ch : gameObject().children())
-        out.push_back({ch->instanceId(), ch->activeSelf() && !ch->destroyRequested(), ch->transform().version()});
+    for (auto& ch : gameObject().children()) {
+        const Transform& t = ch->transform();
+        Seen seen{ch->instanceId(), ch->activeSelf() && !ch->destroyRequested(), t.size(), t.pivot(), false, {}, {}};
+        if (auto* e = ch->getComponent<LayoutElement>(); e && e->enabled()) {
+            seen.ignored = e->ignoreLayout;
+            seen.preferred = {e->preferredWidth, e->preferredHeight};
+            seen.flexible = {e->flexibleWidth, e->flexibleHeight};
+        }
+        out.push_back(seen);
+    }
     return out;
+}
+
+std::vector<float> LayoutGroup::settings() const {
+    return {float(padding.left), float(padding.right), float(padding.top), float(padding.bottom), float(childAlignment)};
 }
 
 bool LayoutGroup::needsLayout() const {
     const Transform& t = transform();
-    return dirty_ || t.version() != seenVersion_ || t.childrenVersion() != seenChildren_ ||
-           !nearlyEqual(t.size(), seenSize_) || signature() != seen_;
+    return dirty_ || t.childrenVersion() != seenChildren_ || t.size() != seenSize_ || t.pivot() != seenPivot_ ||
+           settings() != seenSettings_ || signature() != seen_;
 }
 
 void LayoutGroup::layoutIfNeeded() {
@@ -84,9 +96,10 @@ void LayoutGroup::layoutIfNeeded() {
     layoutChildren();
     dirty_ = false;
     const Transform& t = transform();
-    seenVersion_ = t.version();
     seenChildren_ = t.childrenVersion();
     seenSize_ = t.size();
+    seenPivot_ = t.pivot();
+    seenSettings_ = settings();
     seen_ = signature();
 }
 
@@ -100,6 +113,13 @@ void HorizontalOrVerticalLayoutGroup::describe(TypeBuilder<HorizontalOrVerticalL
         .field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
         .field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
 }
+std::vector<float> HorizontalOrVerticalLayoutGroup::settings() const {
+    auto s = LayoutGroup::settings();
+    s.insert(s.end(), {spacing, float(childForceExpandWidth), float(childForceExpandHeight), float(childControlWidth),
+                       float(childControlHeight), float(reverseArrangement)});
+    return s;
+}
+
 void HorizontalLayoutGroup::describe(TypeBuilder<HorizontalLayoutGroup>&) {}
 void VerticalLayoutGroup::describe(TypeBuilder<VerticalLayoutGroup>&) {}
 

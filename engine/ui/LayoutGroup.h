@@ -1,8 +1,10 @@
 #pragma once
 // Base of the layout groups: they place (and optionally size) their active
 // children inside their rectangle minus padding. A group lays out again when
-// its children, their order, their active state, their rectangles or its own
-// rectangle changed since its last pass (see UiRuntime for when passes run).
+// its list of children, their order, active state, sizes or layout wishes, its
+// own size or pivot, or its settings changed since its last pass (see
+// UiRuntime for when passes run). Moving a child alone does not: a child
+// tweened inside a row stays where the tween puts it until the next change.
 // Children are anchored to the group's top-left corner while laid out.
 #include <cstdint>
 #include <vector>
@@ -49,6 +51,9 @@ public:
     static void describe(TypeBuilder<LayoutGroup>& t);
 
 protected:
+    // Every setting the layout depends on, compared between passes (the
+    // settings are plain fields, so changes are found by looking).
+    virtual std::vector<float> settings() const;
     // Alignment fraction along an axis: 0 left/top .. 1 right/bottom.
     float alignmentOnAxis(int axis) const;
     // Puts a child at an offset from the group's top-left corner (x right,
@@ -59,13 +64,17 @@ private:
     struct Seen {
         std::uint64_t id;
         bool active;
-        std::uint64_t version;
+        Vec2 size, pivot;
+        // A LayoutElement's wishes: ignored flag, preferred and flexible sizes.
+        bool ignored;
+        Vec2 preferred, flexible;
         constexpr bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> signature() const;
     std::vector<Seen> seen_;
-    std::uint64_t seenVersion_ = ~0ull, seenChildren_ = ~0ull;
-    Vec2 seenSize_{-1, -1};
+    std::vector<float> seenSettings_;
+    std::uint64_t seenChildren_ = ~0ull;
+    Vec2 seenSize_{-1, -1}, seenPivot_{-1, -1};
     bool dirty_ = true;
 };
 
@@ -85,6 +94,7 @@ public:
     static void describe(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t);
 
 protected:
+    std::vector<float> settings() const override;
     explicit HorizontalOrVerticalLayoutGroup(bool vertical = false) : vertical_(vertical) {}
     bool vertical_;
 };

@@ -155,10 +155,37 @@ TEST_F(Layouts, ARowIsLaidOutAgainWhenItsChildrenChange) {
     step();
     EXPECT_NEAR(boxOf(p.findChild("New")->transform()).x, 290, 0.01);
 
-    p.findChild("New")->addComponent<LayoutElement>().ignoreLayout = true;
-    p.findChild("New")->transform().setAnchoredPosition({999, 0});
+    // Left out of the layout: the next child closes up, and it stays put.
+    image("Last", p, {0, 0}, {40, 100});
     step();
-    EXPECT_NEAR(p.findChild("New")->transform().anchoredPosition().x, 999, 0.01);
+    ASSERT_NEAR(boxOf(p.findChild("Last")->transform()).x, 330, 0.01);
+    auto& element = p.findChild("New")->addComponent<LayoutElement>();
+    step();
+    element.ignoreLayout = true;
+    step();
+    EXPECT_NEAR(boxOf(p.findChild("Last")->transform()).x, 290, 0.01);
+    EXPECT_NEAR(boxOf(p.findChild("New")->transform()).x, 290, 0.01);
+
+    g.spacing = 0;  // a changed setting lays out again
+    step();
+    EXPECT_NEAR(boxOf(p.findChild("Last")->transform()).x, 270, 0.01);
+}
+
+TEST_F(Layouts, MovingAChildAloneDoesNotLayTheRowOutAgain) {
+    GameObject& p = panel({500, 100});
+    auto& g = p.addComponent<HorizontalLayoutGroup>();
+    g.childForceExpandWidth = g.childForceExpandHeight = false;
+    auto k = kids(p, {{100, 100}, {100, 100}});
+    step();
+    // A pop-in tween moving the second item: the layout lets it move.
+    k[1]->setAnchoredPosition(k[1]->anchoredPosition() + Vec2{0, 40});
+    step(3);
+    EXPECT_NEAR(boxOf(*k[1]).y, -40, 0.01);
+    // Until something the layout depends on changes.
+    k[0]->setSizeDelta({120, 100});
+    step();
+    EXPECT_NEAR(boxOf(*k[1]).y, 0, 0.01);
+    EXPECT_NEAR(boxOf(*k[1]).x, 120, 0.01);
 }
 
 TEST_F(Layouts, AFitterSizesAListToItsItems) {
