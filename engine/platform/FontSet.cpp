@@ -75,10 +75,16 @@ TTF_Font* FontSet::font(FontFace face, int pixelSize, bool bold, bool italic) {
     if (face == FontFace::Sans && bold) ttfStyle &= ~TTF_STYLE_BOLD;
     TTF_SetFontStyle(f, ttfStyle);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
     TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
     // Without the script HarfBuzz leaves conjuncts and reordered vowel signs
     // unformed; the other faces let HarfBuzz guess from the text.
-    if (face == FontFace::Devanagari) TTF_SetFontScriptName(f, "Deva");
+    if (face == FontFace::Devanagari && TTF_SetFontScriptName(f, "Deva") != 0) {
+        static bool warned = false;
+        if (!warned) log::warning("Fonts: this SDL2_ttf has no HarfBuzz; Hindi is drawn unshaped");
+        warned = true;
+    }
+#endif
     fonts_.emplace(key, f);
     return f;
 }

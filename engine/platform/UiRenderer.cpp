@@ -7,12 +7,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
 
@@ -110,9 +113,19 @@ void UiRenderer::draw() {
         if (auto* t = dynamic_cast<Text*>(g)) drawText(*t);
         else if (auto* i = dynamic_cast<Image*>(g)) drawImage(*i);
         else if (auto* r = dynamic_cast<RawImage*>(g)) drawRawImage(*r);
-        else if (!drawPlaceholder(*g)) ++stats_.skipped;
+        else if (auto* k = dynamic_cast<SkeletonGraphic*>(g)) drawSkeleton(*k);
+        else {
+            if (warnedTypes_.insert(g->typeInfo().name).second)
+                log::warning(fmt::format("Drawing: nothing draws a {}", g->typeInfo().name));
+            ++stats_.skipped;
+        }
         if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    // Effects go over the whole UI, as the game's confetti and sparkles do.
+    for (Scene* scene : SceneManager::loadedScenes())
+        for (const auto& root : scene->roots())
+            for (ParticleSystem* p : root->getComponentsInChildren<ParticleSystem>())
+                if (p->isActiveAndEnabled() && p->isPlaying()) drawBurst(*p);
     textures_.endFrame();
 }
 
@@ -205,39 +218,73 @@ void UiRenderer::drawText(Text& text) {
     ++stats_.texts;
 }
 
-bool UiRenderer::drawPlaceholder(Graphic& g) {
-    const std::string& type = g.typeInfo().name;
-    const bool particles = type.find("Particle") != std::string::npos;
-    const bool skeleton = type.find("Skeleton") != std::string::npos || type.find("Spine") != std::string::npos;
-    if (!particles && !skeleton) {
-        if (warnedTypes_.insert(type).second) log::warning(fmt::format("Drawing: nothing draws a {}", type));
-        return false;
-    }
+void UiRenderer::drawSkeleton(SkeletonGraphic& g) {
     const Quad q = toTarget(g.transform(), g.transform().rect());
     const int w = static_cast<int>(std::lround(q.x1 - q.x0)), h = static_cast<int>(std::lround(q.y1 - q.y0));
-    if (w < 2 || h < 2) return false;
+    if (w < 2 || h < 2 || g.drawColor().a <= 0) {
+        ++stats_.skipped;
+        return;
+    }
+    // The animated character's box: a soft rounded panel of its colour with
+    // the name of what it plays, enough to see it is there and alive.
     ShapeSpec spec;
-    if (skeleton) {
-        // The animated character's box: a soft rounded panel of its colour.
-        spec.outline = ShapeOutline::RoundedRect;
-        spec.radius = std::min(w, h) * 0.2f;
-        spec.color = {1, 1, 1, 0.35f};
-        spec.borderWidth = std::max(2.0f, std::min(w, h) * 0.03f);
-        spec.borderColor = {1, 1, 1, 0.9f};
-        fill(q, textures_.get(assets_.shapes().render(spec, w, h)), {0, 0, 1, 1}, g.drawColor());
-    } else {
-        // A handful of sparkles at fixed places of the rectangle.
-        spec.outline = ShapeOutline::Ellipse;
-        const int d = std::max(4, std::min(w, h) / 6);
-        SDL_Texture* dot = textures_.get(assets_.shapes().render(spec, d, d));
-        static constexpr float spots[][2] = {{0.2f, 0.3f}, {0.5f, 0.15f}, {0.8f, 0.35f}, {0.35f, 0.7f}, {0.7f, 0.75f}};
-        for (const auto& s : spots) {
-            const float cx = q.x0 + s[0] * (q.x1 - q.x0), cy = q.y0 + s[1] * (q.y1 - q.y0);
-            fill({cx - d / 2.0f, cy - d / 2.0f, cx + d / 2.0f, cy + d / 2.0f}, dot, {0, 0, 1, 1}, g.drawColor());
+    spec.outline = ShapeOutline::RoundedRect;
+    spec.radius = std::round(std::min(w, h) * 0.2f);
+    spec.color = {1, 1, 1, 0.35f};
+    spec.borderWidth = std::round(std::max(2.0f, std::min(w, h) * 0.03f));
+    spec.borderColor = {1, 1, 1, 0.9f};
+    fill(q, textures_.get(assets_.shapes().render(spec, w, h)), {0, 0, 1, 1}, g.drawColor());
+    const auto* track = g.animationState().getCurrent(0);
+    const std::string label = track ? track->animation : g.skeletonDataAsset;
+    if (!label.empty()) {
+        TextStyle style;
+        style.size = std::clamp(h / 8, 10, 48);
+        style.color = {0.2f, 0.2f, 0.2f, 1};
+        style.boxWidth = w;
+        style.alignH = TextAlignH::Center;
+        style.richText = false;
+        auto text = assets_.text().render(label, style);
+        if (SDL_Texture* t = textures_.get(text->surface)) {
+            const float x = q.x0 - text->boxX, y = (q.y0 + q.y1 - text->height) / 2;
+            fill({x, y, x + text->width, y + text->height}, t, {0, 0, 1, 1}, {1, 1, 1, g.drawColor().a});
         }
     }
-    ++stats_.placeholders;
-    return true;
+    ++stats_.skeletons;
+}
+
+void UiRenderer::drawBurst(ParticleSystem& p) {
+    const float h = static_cast<float>(Screen::height());
+    Transform& tr = p.transform();
+    const Vec2 c = toScreen(tr.position());
+    // Sized by its rectangle when it has one, else by its canvas's scale.
+    float reach = 150;
+    if (tr.isRect()) {
+        const Quad q = toTarget(tr, tr.rect());
+        reach = std::max(40.0f, std::max(q.x1 - q.x0, q.y1 - q.y0) * 0.6f);
+    } else if (Canvas* canvas = p.getComponentInParent<Canvas>()) {
+        reach *= pixelsPerUnit(canvas->rootCanvas()->transform()).y;
+    }
+    const float span = p.duration > 0 ? p.duration : 1.0f;
+    float t = p.time() / span;
+    if (p.loop) t -= std::floor(t);
+    t = clamp01(t);
+    ShapeSpec dot;
+    dot.outline = ShapeOutline::Ellipse;
+    const int d = std::max(4, static_cast<int>(reach / 8));
+    SDL_Texture* tex = textures_.get(assets_.shapes().render(dot, d, d));
+    if (!tex) return;
+    static constexpr Color colours[] = {{1, 0.84f, 0.2f, 1}, {1, 1, 1, 1}, {1, 0.45f, 0.6f, 1}, {0.4f, 0.8f, 1, 1}};
+    constexpr int kSparks = 12;
+    for (int i = 0; i < kSparks; ++i) {
+        const float angle = i * 6.2831853f / kSparks + 0.3f * (i % 3);
+        const float dist = reach * (0.25f + 0.75f * t) * (0.7f + 0.3f * ((i * 7) % 5) / 4.0f);
+        const float x = c.x + std::cos(angle) * dist, y = h - (c.y + std::sin(angle) * dist);
+        Color col = colours[i % 4];
+        col.a = 1 - t * t;
+        const float r = d * (1 - 0.5f * t) / 2;
+        fill({x - r, y - r, x + r, y + r}, tex, {0, 0, 1, 1}, col);
+    }
+    ++stats_.bursts;
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // Draws the running engine's UI with an SDL renderer: the UI module's draw
 // list (canvases by sort order, each depth-first with later siblings on
 // top), images (sprites, emoji, shapes, downloaded textures, plain colour)
-// with tint, alpha and fill, raw images, texts, and simple stand-ins for
-// particle and skeletal graphics. The target is the device screen in device
+// with tint, alpha and fill, raw images, texts, a panel with the animation's
+// name for skeletal graphics, and a burst of sparkles over everything for
+// each particle effect that plays. The target is the device screen in device
 // pixels (Screen::width() x Screen::height()); a window scales it to fit.
 #include <SDL.h>
 
@@ -20,6 +21,8 @@ namespace engine {
 
 class Graphic;
 class Image;
+class ParticleSystem;
+class SkeletonGraphic;
 class RawImage;
 class Text;
 class Transform;
@@ -38,7 +41,7 @@ public:
     Color clearColor{0.10f, 0.10f, 0.12f, 1};
 
     struct Stats {
-        int images = 0, rawImages = 0, texts = 0, placeholders = 0;
+        int images = 0, rawImages = 0, texts = 0, skeletons = 0, bursts = 0;
         int clipped = 0;      // items drawn inside a mask
         int skipped = 0;      // nothing to draw (empty text, zero size, no drawer)
     };
@@ -58,13 +61,15 @@ private:
     void drawImage(Image& img);
     void drawRawImage(RawImage& raw);
     void drawText(Text& text);
-    bool drawPlaceholder(Graphic& g);
+    void drawSkeleton(SkeletonGraphic& g);
+    void drawBurst(ParticleSystem& p);
 
     SDL_Renderer* renderer_;
     RenderAssets& assets_;
     TextureCache textures_;
     Stats stats_;
     std::set<std::string> warnedTypes_;
+    std::unordered_map<std::string, SharedSurface> labels_;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -237,6 +239,29 @@ TEST_F(UiRendererTest, ShapeSpritesAreDrawnAtTheirOnScreenSize) {
     EXPECT_EQ(at(s, {0, 0}), toRgba8(kRed));
     EXPECT_EQ(at(s, {140, 140}), clear());  // outside the circle, inside the square
     EXPECT_EQ(at(s, {145, 0}), toRgba8(kRed));
+}
+
+TEST_F(UiRendererTest, StandInsForSkeletonsAndParticleEffects) {
+    auto& spine = rect("Character", *canvas, {0, 300}, {300, 400}).addComponent<SkeletonGraphic>();
+    spine.animationState().setAnimation(0, "idle", true);
+    auto s = frame();
+    EXPECT_EQ(ui().lastFrame().skeletons, 1);
+    EXPECT_FALSE(at(s, {0, 450}) == clear());
+    EXPECT_EQ(at(s, {0, 550}), clear());
+
+    auto& fx = rect("Confetti", *canvas, {0, -400}, {300, 300}).addComponent<ParticleSystem>();
+    fx.playOnAwake = false;
+    fx.stop();
+    frame();
+    EXPECT_EQ(ui().lastFrame().bursts, 0);
+    fx.play();
+    s = frame();
+    EXPECT_EQ(ui().lastFrame().bursts, 1);
+    int lit = 0;
+    for (int y = 1360 - 200; y < 1360 + 200; ++y)
+        for (int x = 540 - 200; x < 540 + 200; ++x)
+            if (!(pixelAt(s.get(), x, y) == clear())) ++lit;
+    EXPECT_GT(lit, 200);
 }
 
 TEST_F(UiRendererTest, ACaptureIsAPngOfTheDeviceScreen) {
