@@ -44,8 +44,8 @@ public:
     // Screen pixels <-> this canvas's local space (origin at its pivot).
     Vec2 screenToCanvas(Vec2 px) const;
     Vec2 canvasToScreen(Vec2 local) const;
-    // Whether a GraphicRaycaster on this canvas (or on its root) lets its
-    // graphics receive pointer events.
+    // Whether its graphics receive pointer events: some canvas object from
+    // this one up to the root carries an enabled GraphicRaycaster.
     bool receivesPointerEvents() const;
 
     // Enabled root canvases of active objects, back to front.

@@ -1,7 +1,7 @@
 #pragma once
-// Marks a canvas as taking pointer events: only graphics under a canvas
-// whose object carries an enabled raycaster are hit-tested (a nested canvas
-// without one uses its root's).
+// Marks a canvas as taking pointer events: graphics are hit-tested only when
+// some canvas object between them and their root canvas (inclusive) carries
+// an enabled raycaster.
 #include "engine/core/Component.h"
 
 namespace engine {

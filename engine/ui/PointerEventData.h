@@ -1,5 +1,6 @@
 #pragma once
-// What a pointer handler is told about the pointer that reached it.
+// What a pointer handler is told about the pointer that reached it. The
+// object pointers are valid for the duration of the call only (keep a Ref).
 #include <cstdint>
 
 #include "engine/core/Math.h"
