@@ -35,6 +35,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(cfg), mainThread_(std::this_thread::get_
     if (g_engine) throw std::logic_error("only one engine may run at a time");
     g_engine = this;
     scheduler_ = std::make_unique<Scheduler>();
+    Camera::main() = Camera{};  // the camera is process-wide; each engine starts from the default
     workers_ = std::make_unique<WorkerPool>(cfg.workerThreads);
     if (cfg.deterministic) {
         // 2026-01-05 09:00:00 UTC, a Monday: fixed so dated behaviour is repeatable.
