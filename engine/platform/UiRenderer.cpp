@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/ScreenLabels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -126,6 +127,8 @@ void UiRenderer::draw() {
         for (const auto& root : scene->roots())
             for (ParticleSystem* p : root->getComponentsInChildren<ParticleSystem>())
                 if (p->isActiveAndEnabled() && p->isPlaying()) drawBurst(*p);
+    if (const auto& labels = screenLabelSource())
+        for (const ScreenLabel& l : labels()) drawLabel(l);
     textures_.endFrame();
 }
 
@@ -250,6 +253,20 @@ void UiRenderer::drawSkeleton(SkeletonGraphic& g) {
         }
     }
     ++stats_.skeletons;
+}
+
+void UiRenderer::drawLabel(const ScreenLabel& label) {
+    if (label.text.empty() || label.style.color.a <= 0) return;
+    TextStyle style = label.style;
+    if (style.size <= 0) style.size = 24;
+    style.boxWidth = std::max(0, static_cast<int>(std::lround(label.rect.width)));
+    style.boxHeight = std::max(0, static_cast<int>(std::lround(label.rect.height)));
+    auto text = assets_.text().render(label.text, style);
+    SDL_Texture* t = textures_.get(text->surface);
+    if (!t) return;
+    const float x = label.rect.x - text->boxX, y = label.rect.y - text->boxY;
+    fill({x, y, x + text->width, y + text->height}, t, {0, 0, 1, 1}, {1, 1, 1, label.style.color.a});
+    ++stats_.labels;
 }
 
 void UiRenderer::drawBurst(ParticleSystem& p) {

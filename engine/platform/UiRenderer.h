@@ -4,7 +4,7 @@
 // top), images (sprites, emoji, shapes, downloaded textures, plain colour)
 // with tint, alpha and fill, raw images, texts, a panel with the animation's
 // name for skeletal graphics, and a burst of sparkles over everything for
-// each particle effect that plays. The target is the device screen in device
+// each particle effect that plays, then the screen labels (ScreenLabels.h). The target is the device screen in device
 // pixels (Screen::width() x Screen::height()); a window scales it to fit.
 #include <SDL.h>
 
@@ -26,6 +26,7 @@ class SkeletonGraphic;
 class RawImage;
 class Text;
 class Transform;
+struct ScreenLabel;
 
 class UiRenderer {
 public:
@@ -41,7 +42,7 @@ public:
     Color clearColor{0.10f, 0.10f, 0.12f, 1};
 
     struct Stats {
-        int images = 0, rawImages = 0, texts = 0, skeletons = 0, bursts = 0;
+        int images = 0, rawImages = 0, texts = 0, skeletons = 0, bursts = 0, labels = 0;
         int clipped = 0;      // items drawn inside a mask
         int skipped = 0;      // nothing to draw (empty text, zero size, no drawer)
     };
@@ -63,6 +64,7 @@ private:
     void drawText(Text& text);
     void drawSkeleton(SkeletonGraphic& g);
     void drawBurst(ParticleSystem& p);
+    void drawLabel(const ScreenLabel& label);
 
     SDL_Renderer* renderer_;
     RenderAssets& assets_;

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/ImageDownloader.h"
 #include "engine/platform/OffscreenRenderer.h"
+#include "engine/platform/ScreenLabels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -262,6 +263,35 @@ TEST_F(UiRendererTest, StandInsForSkeletonsAndParticleEffects) {
         for (int x = 540 - 200; x < 540 + 200; ++x)
             if (!(pixelAt(s.get(), x, y) == clear())) ++lit;
     EXPECT_GT(lit, 200);
+}
+
+TEST_F(UiRendererTest, ScreenLabelsGoOverEverythingInScreenPixels) {
+    image("Cover", *canvas, {0, 0}, {1080, 1920}, kBlue);
+    setScreenLabelSource([] {
+        TextStyle style;
+        style.size = 40;
+        style.color = {0, 1, 0, 1};
+        return std::vector<ScreenLabel>{{{20, 30, 300, 60}, "16.7 ms", style}};
+    });
+    auto s = frame();
+    setScreenLabelSource({});
+    EXPECT_EQ(ui().lastFrame().labels, 1);
+    const SDL_Rect ink = [&] {
+        int x0 = 1080, y0 = 1920, x1 = -1, y1 = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (pixelAt(s.get(), x, y).g > 200 && pixelAt(s.get(), x, y).b < 100) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }();
+    EXPECT_GE(ink.x, 20);
+    EXPECT_LT(ink.x, 30);
+    EXPECT_GE(ink.y, 30);
+    EXPECT_LE(ink.y + ink.h, 90);
+    EXPECT_EQ(ui().lastFrame().labels, 1);
+    frame();
+    EXPECT_EQ(ui().lastFrame().labels, 0);
 }
 
 TEST_F(UiRendererTest, ACaptureIsAPngOfTheDeviceScreen) {
