@@ -13,7 +13,9 @@
 #include "engine/harness/Presenter.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenAnimation.h"
@@ -85,8 +87,11 @@ void installEngineModules(Engine& engine, const std::filesystem::path& contentDi
     PlatformOptions platform;
     platform.headless = options.headless;
     installPlatformServices(engine, platform);
+    // A window captures what it shows; without one the software renderer
+    // draws the UI as it stands.
+    if (options.headless) setScreenshotHook(makeOffscreenCapture());
 }
 
-std::unique_ptr<Presenter> makePlatformPresenter() { return nullptr; }
+std::unique_ptr<Presenter> makePlatformPresenter() { return std::make_unique<SdlWindow>(); }
 
 }  // namespace engine

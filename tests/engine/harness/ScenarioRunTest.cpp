@@ -214,17 +214,26 @@ TEST_F(WholeRun, ExitCodes) {
         {"unknown device", [&](HarnessOptions& o) { o.device = "watch"; o.frames = 1; }, 2},
         {"unknown first scene", [&](HarnessOptions& o) { o.firstScene = "Nowhere"; o.frames = 1; }, 1},
         {"no content folder", [&](HarnessOptions& o) { o.contentDir = root_ / "missing"; o.frames = 1; }, 1},
-        {"screenshot nobody draws", [&](HarnessOptions& o) { o.frames = 1; o.screenshot = root_ / "s.png"; }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HarnessOptions o = options();
         c.setUp(o);
         Record::reset();
-        setScreenshotHook({});
         EXPECT_EQ(run(o), c.code);
         if (c.code == 2) EXPECT_EQ(Record::updates, 0) << "a bad script or option runs no frame";
     }
+}
+
+TEST_F(WholeRun, AHeadlessRunWritesItsLastFrameAsAPicture) {
+    HarnessOptions o = options();
+    o.frames = 2;
+    o.screenshot = root_ / "shots" / "last.png";
+    EXPECT_EQ(run(o), 0);
+    std::ifstream png(o.screenshot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
 TEST_F(WholeRun, TheCommandLineReachesTheGameHook) {
