@@ -21,7 +21,8 @@
 using Utilities::Common;
 
 SR_REGISTER(UIController, engine::Component, "UIController") {
-    t.field("gameplayBG", &UIController::gameplayBG)
+    t.field("mainMenuCanvas", &UIController::mainMenuCanvas)
+        .field("gameplayBG", &UIController::gameplayBG)
         .field("settingsButton", &UIController::settingsButton)
         .field("roomButtonSprites", &UIController::roomButtonSprites)
         .field("hintButton", &UIController::hintButton)
@@ -75,6 +76,7 @@ void UIController::PlayGame() {
     showObject(magnetButton, true);
     if (auto* replay = at(replayButtons, 2)) replay->gameObject().setActive(false);
     if (auto* native = NativeAdsManager::Existing()) native->NativeLevel();
+    showObject(mainMenuCanvas, false);
     for (auto& canvas : gameplayCanvases) showObject(canvas, true);
     if (auto* gm = GameManager::Instance())
         if (auto* room = gm->CurrentRoom()) room->SetupCompleteRoom();

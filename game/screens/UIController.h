@@ -21,6 +21,7 @@ class UIController : public KORM::NewestSingleton<UIController> {
 public:
     // --- screens, panels and gold -------------------------------------------
     static inline engine::Event<> OnGoldChange;
+    engine::Ref<engine::GameObject> mainMenuCanvas;
     engine::Ref<engine::Image> gameplayBG;
     engine::Ref<engine::Button> settingsButton;
     std::vector<engine::Sprite> roomButtonSprites;
