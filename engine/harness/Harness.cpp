@@ -27,6 +27,10 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr std::uintmax_t kLogRotateBytes = 4u << 20;
+}  // namespace
+
 Harness::Harness() = default;
 Harness::~Harness() { shutDown(); }
 
@@ -96,7 +100,11 @@ bool Harness::setUp(const HarnessOptions& options) {
     contentDir_ = fs::absolute(contentDir_, ec);
 
     if (!setUpDataDir()) return false;
-    log::setFile(dataDir_ / "engine.log");
+    // Every launch appends; past a few megabytes the older half of the
+    // history moves to engine.log.old so the file never grows without end.
+    const fs::path logFile = dataDir_ / "engine.log";
+    if (fs::file_size(logFile, ec) > kLogRotateBytes && !ec) fs::rename(logFile, dataDir_ / "engine.log.old", ec);
+    log::setFile(logFile);
     log::info(fmt::format("Sticker Rooms starting ({}): content {}, data {}, device {}",
                           options_.headless ? "headless" : "window", contentDir_.string(), dataDir_.string(),
                           options_.device));

@@ -214,6 +214,7 @@ TEST_F(WholeRun, ExitCodes) {
         {"unknown device", [&](HarnessOptions& o) { o.device = "watch"; o.frames = 1; }, 2},
         {"unknown first scene", [&](HarnessOptions& o) { o.firstScene = "Nowhere"; o.frames = 1; }, 1},
         {"no content folder", [&](HarnessOptions& o) { o.contentDir = root_ / "missing"; o.frames = 1; }, 1},
+        {"data dir that cannot be made", [&](HarnessOptions& o) { o.dataDir = content_ / "config.json" / "data"; o.frames = 1; }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
