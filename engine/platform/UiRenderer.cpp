@@ -146,22 +146,22 @@ void UiRenderer::drawImage(Image& img) {
         ++stats_.images;
         return;
     }
-    // Emoji and shapes are drawn for the whole rectangle, then cut by uv
-    // like any picture, so a filled image shows part of the full drawing.
-    const Rect full = img.transform().rect();
-    const Quad whole = toTarget(img.transform(), full);
+    // Emoji and shapes are drawn for the sprite's whole extent on screen (the
+    // drawn part over the part of the sprite it shows), then cut by uv like
+    // any picture, so a filled image shows part of the full drawing.
+    const Rect uv = img.uvRect();
     // A shape's radius and border are canvas units, like the fixed corners
     // of a sliced picture: they keep their size however large the image.
     const Vec2 ppu = pixelsPerUnit(img.transform());
-    const int pw = std::max(1, static_cast<int>(std::lround(whole.x1 - whole.x0)));
-    const int ph = std::max(1, static_cast<int>(std::lround(whole.y1 - whole.y0)));
+    const int pw = std::max(1, static_cast<int>(std::lround(w / std::max(uv.width, 1e-3f))));
+    const int ph = std::max(1, static_cast<int>(std::lround(hgt / std::max(uv.height, 1e-3f))));
     SharedSurface surface = assets_.sprite(*sprite, pw, ph, ppu.x);
     SDL_Texture* tex = textures_.get(surface);
     if (!tex) {
         ++stats_.skipped;
         return;
     }
-    fill(q, tex, img.uvRect(), img.drawColor());
+    fill(q, tex, uv, img.drawColor());
     ++stats_.images;
 }
 

@@ -34,14 +34,15 @@ std::string makePng() {
 class ImageDownloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.route("/icon.png", {200, "OK", "image/png", makePng()});
-        server.route("/gone.png", {404, "Not Found", "text/html", "<h1>gone</h1>"});
-        server.route("/slow.png", {.neverAnswer = true});
-        server.route("/page.png", {200, "OK", "text/html", "<html>this is not a picture</html>"});
-        server.route("/big.png", {200, "OK", "image/png", std::string(300 * 1024, 'x')});
-        server.route("/big-unsized.png", {200, "OK", "image/png", std::string(300 * 1024, 'x'), false});
-        server.route("/moved.png", {301, "Moved", "text/plain", "", true, "/icon.png"});
-        server.route("/to-file.png", {302, "Found", "text/plain", "", true, "file:///etc/hostname"});
+        using S = test::TestHttpServer;
+        server.route("/icon.png", S::reply(200, "OK", "image/png", makePng()));
+        server.route("/gone.png", S::reply(404, "Not Found", "text/html", "<h1>gone</h1>"));
+        server.route("/slow.png", S::silence());
+        server.route("/page.png", S::reply(200, "OK", "text/html", "<html>this is not a picture</html>"));
+        server.route("/big.png", S::reply(200, "OK", "image/png", std::string(300 * 1024, 'x')));
+        server.route("/big-unsized.png", S::reply(200, "OK", "image/png", std::string(300 * 1024, 'x'), false));
+        server.route("/moved.png", S::redirect(301, "/icon.png"));
+        server.route("/to-file.png", S::redirect(302, "file:///etc/hostname"));
     }
 
     // Polls the way frames would, until the request ends (bounded).

@@ -35,7 +35,7 @@ TEST(PlatformServicesTest, HeadlessRunsRecordSoundAndLinksByFrame) {
 
 TEST(PlatformServicesTest, DownloadsMoveOnWithTheFrames) {
     test::TestHttpServer server;
-    server.route("/page", {200, "OK", "text/plain", "plain words"});
+    server.route("/page", test::TestHttpServer::reply(200, "OK", "text/plain", "plain words"));
     Engine engine;
     auto request = downloads().get(server.url("/page"));
     for (int i = 0; i < 3000 && !request->isDone(); ++i) {

@@ -29,6 +29,25 @@ public:
         std::string location;         // a Location header when set
         bool neverAnswer = false;     // read the request, then keep silent
     };
+    static Response reply(int status, std::string reason, std::string type, std::string body, bool sendLength = true) {
+        Response r;
+        r.status = status;
+        r.reason = std::move(reason);
+        r.contentType = std::move(type);
+        r.body = std::move(body);
+        r.sendLength = sendLength;
+        return r;
+    }
+    static Response redirect(int status, std::string location) {
+        Response r = reply(status, status == 301 ? "Moved Permanently" : "Found", "text/plain", "");
+        r.location = std::move(location);
+        return r;
+    }
+    static Response silence() {
+        Response r;
+        r.neverAnswer = true;
+        return r;
+    }
 
     TestHttpServer() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -87,7 +106,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             auto it = routes_.find(path);
-            r = it != routes_.end() ? it->second : Response{404, "Not Found", "text/plain", "no such page"};
+            r = it != routes_.end() ? it->second : reply(404, "Not Found", "text/plain", "no such page");
         }
         if (r.neverAnswer) {
             held_.push_back(c);

@@ -140,7 +140,9 @@ TEST_F(UiRendererTest, EmojiSpritesAndTheirDarkSilhouette) {
             const Rgba8 p = pixelAt(s.get(), x, y);
             if (p == clear()) continue;
             if (x < 540 && (std::abs(p.r - p.g) > 40 || std::abs(p.g - p.b) > 40)) ++coloured;
-            if (x >= 540) (std::max({p.r, p.g, p.b}) <= 30 ? dark : light)++;
+            if (x >= 540) {
+                (std::max({p.r, p.g, p.b}) <= 30 ? dark : light)++;
+            }
         }
     EXPECT_GT(coloured, 3000);
     EXPECT_GT(dark, 3000);
@@ -212,7 +214,9 @@ TEST_F(UiRendererTest, FilledImagesDrawTheirFilledPart) {
     const Rect part = bar.drawRect();
     EXPECT_EQ(at(s, part.center()), toRgba8(kBlue));
     const Rect full = bar.transform().rect();
-    if (part.xMax() < full.xMax() - 2) EXPECT_EQ(at(s, {(part.xMax() + full.xMax()) / 2, 0}), clear());
+    if (part.xMax() < full.xMax() - 2) {
+        EXPECT_EQ(at(s, {(part.xMax() + full.xMax()) / 2, 0}), clear());
+    }
 }
 
 TEST_F(UiRendererTest, DownloadedPicturesShowTheRightWayUp) {
