@@ -28,17 +28,20 @@ TEST(CommandLine, OptionTable) {
              EXPECT_FALSE(o.devKeys);
              EXPECT_EQ(o.autoplay, -1);
              EXPECT_TRUE(o.dataDir.empty());
-         }},
+         },
+         ""},
         {{"--headless", "--frames", "120"}, Outcome::Run,
          [](const HarnessOptions& o) {
              EXPECT_TRUE(o.headless);
              EXPECT_EQ(o.frames, 120);
-         }},
+         },
+         ""},
         {{"--seconds", "2.5", "--step-us=8000"}, Outcome::Run,
          [](const HarnessOptions& o) {
              EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
              EXPECT_EQ(o.stepUs, 8000);
-         }},
+         },
+         ""},
         {{"--data-dir", "/tmp/sr", "--content", "c", "--scenario", "a.scenario", "--screenshot", "o.png", "--device",
           "tall", "--dev-keys", "--autoplay", "3", "--scene", "Demo", "--verbose"},
          Outcome::Run,
@@ -52,7 +55,8 @@ TEST(CommandLine, OptionTable) {
              EXPECT_EQ(o.autoplay, 3);
              EXPECT_EQ(o.firstScene, "Demo");
              EXPECT_TRUE(o.verbose);
-         }},
+         },
+         ""},
         {{"--frames"}, Outcome::Error, nullptr, "--frames needs a value"},
         {{"--frames", "ten"}, Outcome::Error, nullptr, "\"ten\""},
         {{"--frames", "-1"}, Outcome::Error, nullptr, "--frames"},

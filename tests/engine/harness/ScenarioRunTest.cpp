@@ -222,7 +222,9 @@ TEST_F(WholeRun, ExitCodes) {
         c.setUp(o);
         Record::reset();
         EXPECT_EQ(run(o), c.code);
-        if (c.code == 2) EXPECT_EQ(Record::updates, 0) << "a bad script or option runs no frame";
+        if (c.code == 2) {
+            EXPECT_EQ(Record::updates, 0) << "a bad script or option runs no frame";
+        }
     }
 }
 
