@@ -30,6 +30,8 @@ bool SdlWindow::open(const DeviceProfile& profile, const std::string& title) {
         return false;
     }
     videoStarted_ = true;
+    // SDL keeps the screen awake by default; the game decides (present()).
+    SDL_EnableScreenSaver();
     width_ = profile.width;
     height_ = profile.height;
     // As large as fits on the desktop, never larger than the device.
@@ -194,6 +196,13 @@ bool SdlWindow::pumpEvents(Engine& engine) {
 
 void SdlWindow::present(Engine&) {
     if (!renderer_ || !ui_) return;
+    // "Never sleep" (-1) keeps the desktop's screen saver off while we run.
+    const bool awake = Application::sleepTimeout() == -1;
+    if (awake != keepAwake_) {
+        keepAwake_ = awake;
+        if (awake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
     SDL_SetRenderTarget(renderer_, frame_);
     ui_->draw();
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     bool videoStarted_ = false;
     bool mouseHeld_ = false;
+    bool keepAwake_ = false;
     std::map<SDL_FingerID, int> fingers_;
     std::uint64_t lastTick_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -147,6 +148,20 @@ TEST_F(SdlWindowTest, ScreenshotsHaveTheDeviceResolution) {
         SDL_FreeSurface(s);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlWindowTest, NeverSleepKeepsTheScreenSaverOff) {
+    const int was = Application::sleepTimeout();
+    Application::setSleepTimeout(-2);  // the system's own setting
+    window.present(*engine);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    Application::setSleepTimeout(-1);
+    window.present(*engine);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Application::setSleepTimeout(-2);
+    window.present(*engine);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    Application::setSleepTimeout(was);
 }
 
 TEST(SdlWindowKeysTest, MapsTheKeysTheGameReads) {
