@@ -141,6 +141,7 @@ void Engine::frame(std::int64_t unscaledDeltaUs) {
     clocks_.gameUs += clocks_.deltaUs;
     clocks_.realUs += dt;
     clocks_.frameCount++;
+    wall_.publishRealMicros(clocks_.realUs);
 
     // 2. Platform: background/foreground hooks, the input snapshot.
     if (pauseChanged_) {

@@ -18,7 +18,7 @@ std::int64_t Time::gameMicros() { return Engine::get().clocks().gameUs; }
 std::int64_t Time::realMicros() { return Engine::get().clocks().realUs; }
 
 WallClock::TimePoint WallClock::utcNow() const {
-    std::int64_t real = Engine::current() ? Engine::get().clocks().realUs : 0;
+    std::int64_t real = realUs_.load(std::memory_order_relaxed);
     return epoch_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                         std::chrono::microseconds(real) + offset_);
 }

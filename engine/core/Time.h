@@ -2,6 +2,7 @@
 // Clocks as values. Every clock is an integer count of microseconds that the
 // engine advances once per frame; nothing but the frame clock source reads
 // the system time, so headless runs are exact ("30 s" is 30,000,000 us).
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -52,8 +53,12 @@ public:
     DateTime utc() const;
     DateTime local() const;
     static DateTime breakDown(TimePoint t, int offsetMinutes);
+    // The engine publishes its real time here each frame, so worker threads
+    // (log time stamps) can read the clock without racing the frame.
+    void publishRealMicros(std::int64_t us) { realUs_.store(us, std::memory_order_relaxed); }
 
 private:
+    std::atomic<std::int64_t> realUs_{0};
     TimePoint epoch_{};
     std::chrono::microseconds offset_{0};
     int utcOffsetMinutes_ = 0;
