@@ -258,18 +258,7 @@ void Scheduler::runTimers() {
         }
     }
 
-    // Routines: those that existed at the start of the pass.
-    std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = *routines_[i];
-        if (e.stopped) continue;
-        Component* host = e.host.get();
-        if (!host || !host->gameObject().activeInHierarchy()) {
-            finish(e);
-            continue;
-        }
-        if (due(e, false)) step(e);
-    }
+    stepDueRoutines(false);
 
     // Task delays due now, in due order.
     std::vector<DelayEntry> ready;
@@ -291,6 +280,14 @@ void Scheduler::runTimers() {
 
 void Scheduler::runEndOfFrame() {
     ++passDepth_;
+    stepDueRoutines(true);
+    --passDepth_;
+    sweep();
+}
+
+// Steps the routines that existed when the pass began; a host that is gone
+// or inactive ends its routine here.
+void Scheduler::stepDueRoutines(bool endOfFrame) {
     std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *routines_[i];
@@ -300,10 +297,8 @@ void Scheduler::runEndOfFrame() {
             finish(e);
             continue;
         }
-        if (due(e, true)) step(e);
+        if (due(e, endOfFrame)) step(e);
     }
-    --passDepth_;
-    sweep();
 }
 
 void Scheduler::shutdown() {

@@ -80,6 +80,7 @@ private:
     void step(RoutineEntry& e);
     bool due(const RoutineEntry& e, bool endOfFrame) const;
     void finish(RoutineEntry& e);
+    void stepDueRoutines(bool endOfFrame);
     void sweep();
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

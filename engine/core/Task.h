@@ -50,89 +50,104 @@ struct FinalAwaiter {
 template <class T = void>
 class Task;
 
-template <class T>
-class [[nodiscard]] Task {
+namespace task_detail {
+// Handle plumbing shared by Task<T> and Task<void>.
+template <class Promise>
+class TaskBase {
 public:
-    struct promise_type : task_detail::PromiseBase {
-        std::optional<T> value;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        task_detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        template <class U>
-        void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
-        void unhandled_exception() { error = std::current_exception(); }
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Task& operator=(Task&&) = delete;
-    ~Task() { release(); }
+    using Handle = std::coroutine_handle<Promise>;
+    TaskBase(TaskBase&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    TaskBase& operator=(TaskBase&&) = delete;
+    ~TaskBase() { release(); }
 
     bool isDone() const { return !h_ || h_.done(); }
     bool await_ready() const noexcept { return h_.done(); }
     void await_suspend(std::coroutine_handle<> c) noexcept { h_.promise().continuation = c; }
-    T await_resume() {
+
+protected:
+    explicit TaskBase(Handle h) : h_(h) {}
+    Promise& promise() { return h_.promise(); }
+    void rethrow() {
         auto& p = h_.promise();
         if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
-        return std::move(*p.value);
+    }
+
+private:
+    // A finished task frees its frame (reporting an exception nobody
+    // awaited); an unfinished one is detached and frees itself when done.
+    void release() {
+        if (!h_) return;
+        if (h_.done()) {
+            h_.promise().logUnobserved();
+            h_.destroy();
+        } else {
+            h_.promise().detached = true;
+        }
+        h_ = {};
+    }
+    Handle h_;
+};
+
+template <class T>
+struct ValuePromise : PromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object();
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    FinalAwaiter<ValuePromise> final_suspend() noexcept { return {}; }
+    template <class U>
+    void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+    void unhandled_exception() { error = std::current_exception(); }
+};
+struct VoidPromise : PromiseBase {
+    Task<void> get_return_object();
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    FinalAwaiter<VoidPromise> final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+};
+}  // namespace task_detail
+
+template <class T>
+class [[nodiscard]] Task : public task_detail::TaskBase<task_detail::ValuePromise<T>> {
+    using Base = task_detail::TaskBase<task_detail::ValuePromise<T>>;
+
+public:
+    using promise_type = task_detail::ValuePromise<T>;
+    using Base::Base;
+    T await_resume() {
+        this->rethrow();
+        return std::move(*this->promise().value);
     }
     // Result of a finished task (rethrows its exception).
     T result() { return await_resume(); }
 
 private:
-    explicit Task(Handle h) : h_(h) {}
-    void release() {
-        if (!h_) return;
-        if (h_.done()) {
-            h_.promise().logUnobserved();
-            h_.destroy();
-        } else {
-            h_.promise().detached = true;
-        }
-        h_ = {};
-    }
-    Handle h_;
+    friend promise_type;
 };
 
 template <>
-class [[nodiscard]] Task<void> {
+class [[nodiscard]] Task<void> : public task_detail::TaskBase<task_detail::VoidPromise> {
+    using Base = task_detail::TaskBase<task_detail::VoidPromise>;
+
 public:
-    struct promise_type : task_detail::PromiseBase {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        task_detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Task& operator=(Task&&) = delete;
-    ~Task() { release(); }
-
-    bool isDone() const { return !h_ || h_.done(); }
-    bool await_ready() const noexcept { return h_.done(); }
-    void await_suspend(std::coroutine_handle<> c) noexcept { h_.promise().continuation = c; }
-    void await_resume() {
-        auto& p = h_.promise();
-        if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
-    }
+    using promise_type = task_detail::VoidPromise;
+    using Base::Base;
+    void await_resume() { rethrow(); }
     void result() { await_resume(); }
 
 private:
-    explicit Task(Handle h) : h_(h) {}
-    void release() {
-        if (!h_) return;
-        if (h_.done()) {
-            h_.promise().logUnobserved();
-            h_.destroy();
-        } else {
-            h_.promise().detached = true;
-        }
-        h_ = {};
-    }
-    Handle h_;
+    friend promise_type;
 };
+
+namespace task_detail {
+template <class T>
+Task<T> ValuePromise<T>::get_return_object() {
+    return Task<T>(std::coroutine_handle<ValuePromise>::from_promise(*this));
+}
+inline Task<void> VoidPromise::get_return_object() {
+    return Task<void>(std::coroutine_handle<VoidPromise>::from_promise(*this));
+}
+}  // namespace task_detail
 
 // Runs a task as fire-and-forget (the same as dropping it, said out loud).
 template <class T>
