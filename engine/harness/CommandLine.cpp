@@ -44,7 +44,9 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
          {true,
           [](HarnessOptions& o, const std::string& v) {
               auto n = parseInt(v);
-              if (!n || *n <= 0) throw Problem{"--step-us wants a positive whole number of microseconds, not \"" + v + "\""};
+              // The engine clamps a longer step to a third of a second anyway.
+              if (!n || *n <= 0 || *n > 333'333)
+                  throw Problem{"--step-us wants a whole number of microseconds from 1 to 333333, not \"" + v + "\""};
               o.stepUs = *n;
           }}},
         {"--frames",

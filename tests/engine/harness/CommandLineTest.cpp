@@ -61,6 +61,7 @@ TEST(CommandLine, OptionTable) {
         {{"--frames", "ten"}, Outcome::Error, nullptr, "\"ten\""},
         {{"--frames", "-1"}, Outcome::Error, nullptr, "--frames"},
         {{"--step-us", "0"}, Outcome::Error, nullptr, "--step-us"},
+        {{"--step-us", "400000"}, Outcome::Error, nullptr, "from 1 to 333333"},
         {{"--seconds", "-1"}, Outcome::Error, nullptr, "--seconds"},
         {{"--seconds", "nan"}, Outcome::Error, nullptr, "--seconds"},
         {{"--autoplay", "-2"}, Outcome::Error, nullptr, "--autoplay"},
