@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <iostream>
+#include <random>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::uintmax_t kLogRotateBytes = 4u << 20;
+constexpr std::uint32_t kHeadlessSeed = 12345;
 }  // namespace
 
 Harness::Harness() = default;
@@ -119,6 +121,9 @@ bool Harness::setUp(const HarnessOptions& options) {
     if (cfg.version) app.version = *cfg.version;
     Application::config() = app;
     setDevKeysEnabled(options_.devKeys);
+    // Headless runs repeat exactly, random draws included; a player's
+    // launches differ.
+    Random::seed(options_.headless ? kHeadlessSeed : std::random_device{}());
 
     openPrefs();
 

@@ -266,6 +266,21 @@ TEST_F(WholeRun, TheCommandLineReachesTheGameHook) {
     EXPECT_FALSE(devKeys) << "developer keys are off unless asked for";
 }
 
+TEST_F(WholeRun, HeadlessRunsDrawTheSameRandomNumbers) {
+    HarnessOptions o = options();
+    o.frames = 1;
+    std::vector<float> draws[2];
+    for (auto& d : draws) {
+        EXPECT_EQ(run(o,
+                      [&](Harness&) {
+                          for (int i = 0; i < 5; ++i) d.push_back(Random::range(0, 1));
+                      }),
+                  0);
+        Random::range(0, 1);  // whatever ran in between
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+}
+
 TEST_F(WholeRun, AMalformedDevicesFileFallsBackToThePhone) {
     std::ofstream(content_ / "devices.json") << "{ not json";
     HarnessOptions o = options();
