@@ -130,6 +130,12 @@ void GameManager::PlayGame(int roomID) {
     if (count > Common::level_show_rate && engine::prefs().getInt(kRateKey, 0) == 0) startRoutine(OnDelayShowRate());
 }
 
+int GameManager::AttemptsOf(int roomID) const {
+    const int index = roomID - 1;
+    if (index < 0 || index >= static_cast<int>(roomData.size())) return 0;
+    return roomData[index].Attempts();
+}
+
 void GameManager::PlayGameBig(int roomID) {
     if (roomID < 1 || roomID > static_cast<int>(bigRooms.size())) {
         Debug::LogError(fmt::format("PlayGameBig: there is no big room {} (big rooms are 1 to {})", roomID,

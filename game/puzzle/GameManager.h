@@ -46,6 +46,8 @@ public:
     Room* CurrentRoom() const { return currentRoom.get(); }
     engine::GameObject* CurrentRoomGO() const { return currentRoomGO.get(); }
     std::vector<RoomData>& RoomDataList() { return roomData; }
+    // Attempts of normal room roomID (1-based) in this launch; 0 when it has no record.
+    int AttemptsOf(int roomID) const;
 
     void PlayGame(int roomID);
     void PlayGameBig(int roomID);

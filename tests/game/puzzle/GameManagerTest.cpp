@@ -56,6 +56,10 @@ TEST_F(GameManagerTest, AMissingAttemptRecordIsAppended) {
     ASSERT_EQ(gm->roomData.size(), 2u);
     EXPECT_EQ(gm->roomData[1].RoomID(), 2);
     EXPECT_EQ(gm->roomData[1].Attempts(), 1);
+    // The lose step's look-up never reads past the records.
+    EXPECT_EQ(gm->AttemptsOf(1), 0);
+    EXPECT_EQ(gm->AttemptsOf(3), 0);
+    EXPECT_EQ(gm->AttemptsOf(1003), 0);
 }
 
 TEST_F(GameManagerTest, RatePromptAtTheThirdStartAfterThreeRealSecondsEvenWhilePaused) {

@@ -1,0 +1,169 @@
+#include "game/puzzle/RoomDragScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PuzzleFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/BoxCollider2D.h"
+
+namespace puzzle_test {
+namespace {
+
+// A big room whose 2000 x 2000 picture starts at half size.
+RoomAsset bigFixture() {
+    std::string text = kFixtureRoom;
+    text.replace(text.find("\"id\": 1"), 7, "\"id\": 1001");
+    text.replace(text.find("[1000, 1000]"), 12, "[2000, 2000]");
+    RoomAsset a("big.json");
+    std::string error;
+    a.room = RoomFactory::parse(text, "big.json", &error);
+    EXPECT_TRUE(a.room) << error;
+    return a;
+}
+
+class RoomDragScriptTest : public PuzzleFixture {
+protected:
+    void SetUp() override {
+        PuzzleFixture::SetUp();
+        startScene(fixtureRooms(1), {bigFixture()});
+        gm->PlayGameBig(1);
+        step();
+        waitReal(1);  // clear of the first click's time stamp
+    }
+    RoomDragScript& pan() { return *room().dragScript; }
+    engine::Transform& holder() { return *room().roomHolder; }
+    float zoom() { return holder().localScale().x; }
+    engine::Vec2 pictureSpot() { return {540, 1250}; }
+    void doubleTap(double gap = 0.2) {
+        tap(pictureSpot());
+        waitReal(gap);
+        tap(pictureSpot());
+    }
+};
+
+TEST_F(RoomDragScriptTest, SetUpOnTheBigRoomsPicture) {
+    ASSERT_TRUE(room().dragScript);
+    EXPECT_EQ(&pan().gameObject(), &holder().getChild(1)->getChild(0)->gameObject());
+    EXPECT_EQ(pan().defaultRoomPos, holder().anchoredPosition());
+    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_NE(room().roomName.find("Big"), std::string::npos);
+    // Target squares keep their size on screen: 25 / 0.5.
+    for (auto& box : room().boxPositions)
+        EXPECT_EQ(dynamic_cast<engine::BoxCollider2D&>(*box).size, (engine::Vec2{50, 50}));
+}
+
+TEST_F(RoomDragScriptTest, DoubleTapTable) {
+    struct Case {
+        double gap;
+        bool zooms;
+    };
+    for (Case c : {Case{0.6, false}, Case{0.4, true}}) {
+        SCOPED_TRACE(c.gap);
+        doubleTap(c.gap);
+        waitSeconds(0.55);
+        EXPECT_EQ(pan().isZoom, c.zooms);
+        EXPECT_FLOAT_EQ(zoom(), c.zooms ? 1.0f : 0.5f);
+        waitReal(1);
+    }
+    // Zoomed in towards the tap: the holder moves by the tapped point over the holder's scale.
+    const engine::Vec3 w = engine::Camera::main().screenToWorldPoint(pictureSpot());
+    const float s = canvas->transform().lossyScale().x * 0.5f;
+    EXPECT_NEAR(holder().localPosition().x, pan().defaultRoomPos.x - w.x / s, 1e-2);
+    EXPECT_NEAR(holder().localPosition().y, pan().defaultRoomPos.y - w.y / s, 1e-2);
+
+    doubleTap(0.3);  // and back out
+    waitSeconds(0.55);
+    EXPECT_FALSE(pan().isZoom);
+    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_NEAR(holder().localPosition().y, pan().defaultRoomPos.y, 1e-3);
+}
+
+TEST_F(RoomDragScriptTest, ATapDuringTheZoomIsIgnoredWithoutItsTimeStamp) {
+    doubleTap(0.2);  // zooms; the tween runs 0.5 s
+    waitReal(0.15);
+    tap(pictureSpot());  // inside the running zoom: ignored, stamp not kept
+    EXPECT_TRUE(pan().IsZooming());
+    waitReal(0.3);
+    ASSERT_FALSE(pan().IsZooming());
+    tap(pictureSpot());  // close to the ignored tap, but not to the last handled one
+    waitSeconds(0.55);
+    EXPECT_TRUE(pan().isZoom);
+    EXPECT_FLOAT_EQ(zoom(), 1.0f);
+}
+
+TEST_F(RoomDragScriptTest, PanOnlyWhileZoomedAndClampedToThePicture) {
+    const engine::Vec2 start = holder().anchoredPosition();
+    drag(pictureSpot(), pictureSpot() + engine::Vec2{300, 0}, 0.3);
+    EXPECT_EQ(holder().anchoredPosition(), start);  // not zoomed: stays
+
+    // Zoomed, the holder follows the finger from where the drag began
+    // (one canvas unit per pixel at zoom 1 on this screen).
+    doubleTap();
+    waitSeconds(0.55);
+    const engine::Vec2 zoomed = holder().anchoredPosition();
+    press(pictureSpot());
+    move(pictureSpot() + engine::Vec2{20, 0});  // the drag begins here
+    move(pictureSpot() + engine::Vec2{420, 100});
+    release();
+    EXPECT_NEAR(holder().anchoredPosition().x, zoomed.x + 400, 1e-2);
+    EXPECT_NEAR(holder().anchoredPosition().y, zoomed.y + 100, 1e-2);
+}
+
+TEST_F(RoomDragScriptTest, PanClampTable) {
+    struct Case {
+        engine::Vec2 direction;
+        float x, y;  // NAN: that axis is not checked
+    };
+    const float y0 = pan().defaultRoomPos.y;
+    for (Case c : {Case{{1, 0}, 2000, NAN}, Case{{-1, 0}, -2000, NAN}, Case{{0, 1}, NAN, y0 + 2000},
+                   Case{{0, -1}, NAN, y0 - 2000}}) {
+        SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y);
+        gm->PlayGameBig(1);  // a fresh room: a clamped picture may have left the screen
+        step();
+        waitReal(1);
+        doubleTap();
+        waitSeconds(0.55);
+        ASSERT_TRUE(pan().isZoom);
+        press(pictureSpot());
+        move(pictureSpot() + c.direction * 20);
+        move(pictureSpot() + c.direction * 3000);  // far past the screen's edge
+        release();
+        if (!std::isnan(c.x)) EXPECT_FLOAT_EQ(holder().anchoredPosition().x, c.x);
+        if (!std::isnan(c.y)) EXPECT_FLOAT_EQ(holder().anchoredPosition().y, c.y);
+    }
+}
+
+TEST_F(RoomDragScriptTest, AStickerPickedInAZoomedRoomGrowsHalfAsMuchAgain) {
+    doubleTap();
+    waitSeconds(0.55);
+    ASSERT_TRUE(pan().isZoom);
+    press(stickerPoint(0));
+    EXPECT_NEAR(sticker(0).transform().localScale().x, 2.175f, 1e-5);
+    release(fingerOffTargets());
+}
+
+TEST_F(RoomDragScriptTest, CompletionRestoresTheSetUpZoomAndStopsListening) {
+    doubleTap();
+    waitSeconds(0.55);
+    drag({300, 1250}, {700, 1250}, 0.3);
+    key("Space");  // the developer shortcut completes the room
+    EXPECT_TRUE(pan().IsDoneGame());
+    EXPECT_FALSE(pan().isZoom);
+    waitSeconds(0.55);
+    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_NEAR(holder().localPosition().x, pan().defaultRoomPos.x, 1e-3);
+    waitSeconds(0.6);  // the completion slide goes down from the set-up height
+    EXPECT_NEAR(holder().anchoredPosition().y, pan().defaultRoomPos.y - 100, 1e-3);
+
+    const engine::Vec2 at = holder().anchoredPosition();
+    doubleTap();
+    drag({300, 1250}, {700, 1250}, 0.3);
+    waitSeconds(0.55);
+    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_EQ(holder().anchoredPosition(), at);
+}
+
+}  // namespace
+}  // namespace puzzle_test
