@@ -9,7 +9,7 @@ SR_REGISTER(Image, Graphic, "Image") { Image::describe(t); }
 
 void Image::describe(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite_)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component itself in scene files
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount_)

@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/Haptics.h"
+#include "engine/ui/Haptics.h"
 #include "game/puzzle/Room.h"
 #include "game/puzzle/RoomDragScript.h"
 #include "game/screens/AudioManager.h"
@@ -51,7 +51,7 @@ bool silhouetteRule() {
 
 void hapticTick() {
     auto* settings = SettingsManager::Existing();
-    if (settings && settings->VibrationState() == 1) Haptics::LightImpact();
+    if (settings && settings->VibrationState() == 1) engine::Haptics::lightImpact();
 }
 
 AudioManager* audio() { return AudioManager::Existing(); }

@@ -25,7 +25,7 @@ TEST_F(SceneFields, BoundFieldsShapeTheComponents) {
     bindField(img, "color", R"([1, 0.5, 0, 0.5])");
     bindField(img, "raycastPadding", R"([-50, -50, -50, -50])");
     bindField(img, "sprite", R"("btn_next")");
-    bindField(img, "type", "3");
+    bindField(img, "imageType", "3");
     bindField(img, "fillAmount", "1.5");
     bindField(button, "spriteState", R"({"pressedSprite": "btn_next_down"})");
     bindField(button, "transition", "2");

@@ -6,7 +6,7 @@
 
 #include "PuzzleFixture.h"
 #include "engine/ui/Image.h"
-#include "game/puzzle/Haptics.h"
+#include "engine/ui/Haptics.h"
 #include "game/puzzle/PlacedEffect.h"
 #include "game/state/ColorDefine.h"
 #include "game/state/ContentSorter.h"
@@ -64,7 +64,7 @@ TEST_F(ArrangeableItemTest, HeldStickerRidesTwoHundredUnitsAboveThePointer) {
 }
 
 TEST_F(ArrangeableItemTest, ReleaseOverItsOwnTargetPlacesIt) {
-    const auto hapticsBefore = Haptics::LightImpactCount();
+    const auto hapticsBefore = engine::Haptics::count(engine::HapticType::LightImpact);
     dragOnto(0, 0);
     EXPECT_TRUE(sticker(0).IsFit());
     EXPECT_TRUE(placed(0));
@@ -77,7 +77,7 @@ TEST_F(ArrangeableItemTest, ReleaseOverItsOwnTargetPlacesIt) {
     EXPECT_FALSE(sticker(0).image->raycastTarget);
     EXPECT_EQ(sticker(0).image->color(), ColorDefine::White);
     EXPECT_EQ(recording().oneShots(), (std::vector<std::string>{"peel", "correct"}));
-    EXPECT_EQ(Haptics::LightImpactCount() - hapticsBefore, 2u);
+    EXPECT_EQ(engine::Haptics::count(engine::HapticType::LightImpact) - hapticsBefore, 2);
     EXPECT_EQ(room().placedVFX->PlayCount(), 1u);
     const engine::Vec2 vfx = room().placedVFX_RT->anchoredPosition();
     EXPECT_NEAR(vfx.y, target(0).anchoredPosition().y + 50, 1e-3);

@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/puzzle/Haptics.h"
+#include "engine/ui/Haptics.h"
 #include "game/puzzle/PlacedEffect.h"
 #include "game/puzzle/RoomDragScript.h"
 
@@ -158,7 +158,7 @@ protected:
 };
 
 TEST_F(FinishedRoomTest, RoomsBelowTheHighestOpenFilledInWithoutSoundOrCounts) {
-    const auto hapticsBefore = Haptics::LightImpactCount();
+    const auto hapticsBefore = engine::Haptics::count(engine::HapticType::LightImpact);
     ui->OnDoneUseHint();
     gm->PlayGame(3);
     recording().clearEvents();
@@ -177,7 +177,7 @@ TEST_F(FinishedRoomTest, RoomsBelowTheHighestOpenFilledInWithoutSoundOrCounts) {
         EXPECT_FLOAT_EQ(sticker(i).transform().localScale().x, 1.0f);
     }
     EXPECT_TRUE(recording().oneShots().empty());
-    EXPECT_EQ(Haptics::LightImpactCount(), hapticsBefore);
+    EXPECT_EQ(engine::Haptics::count(engine::HapticType::LightImpact), hapticsBefore);
     EXPECT_EQ(room().placedVFX->PlayCount(), 0u);
     EXPECT_EQ(ui->HintCounter(), 5);
     EXPECT_TRUE(room().arrangeableComplete.empty());
