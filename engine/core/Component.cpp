@@ -21,6 +21,7 @@ std::string Component::objectName() const { return gameObject_ ? gameObject_->na
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (auto* e = Engine::current()) e->bumpStructure();
     if (!gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
     try {
         if (on && !enabledCalled_) {

@@ -261,6 +261,7 @@ void Engine::destroyNow(const std::shared_ptr<Object>& o) {
 void Engine::destroyPending() {
     // Destroy hooks may request more destruction: keep going until quiet.
     while (!destroyQueue_.empty()) {
+        bumpStructure();
         auto batch = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& o : batch) destroyNow(o);
@@ -283,6 +284,7 @@ void Engine::destroyPending() {
 }
 
 void Engine::unloadScene(Scene& s) {
+    bumpStructure();
     auto roots = s.roots_;
     for (auto& r : roots) destroyNow(r);
     auto dead = [](Component* c) { return c->isDestroyed(); };

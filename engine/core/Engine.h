@@ -136,6 +136,18 @@ public:
 
     std::uint64_t nextCreationOrder() { return ++creationCounter_; }
 
+    // Bumped whenever the object structure changes (objects made, moved,
+    // re-ordered, activated, deactivated or destroyed; components added,
+    // enabled, disabled or destroyed), so per-frame passes can keep lists
+    // and rebuild them only when it moved.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void bumpStructure() { ++structureVersion_; }
+    // Jobs posted and not yet run (the harness waits for none).
+    std::size_t postedJobCount() {
+        std::lock_guard l(postMutex_);
+        return posted_.size();
+    }
+
 private:
     void runPhase(Phase p);
     void startPending();
@@ -167,6 +179,7 @@ private:
     std::function<void()> pendingScene_;
     int holdAwake_ = 0;
     std::uint64_t creationCounter_ = 0;
+    std::uint64_t structureVersion_ = 0;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;

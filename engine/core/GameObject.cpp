@@ -78,6 +78,7 @@ std::shared_ptr<GameObject> GameObject::make(std::string name) {
 
 GameObject& GameObject::create(std::string name, GameObject* parent) {
     auto go = make(std::move(name));
+    Engine::get().bumpStructure();
     if (parent) {
         go->parent_ = parent;
         parent->children_.push_back(go);
@@ -92,6 +93,7 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
 
 GameObject& GameObject::createIn(Scene& scene, std::string name) {
     auto go = make(std::move(name));
+    Engine::get().bumpStructure();
     go->scene_ = &scene;
     scene.roots_.push_back(go);
     return *go;
@@ -107,6 +109,7 @@ void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    Engine::get().bumpStructure();
     bool now = activeInHierarchy();
     if (was == now) return;
     if (now) runActivationHooks(*this);
@@ -169,6 +172,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     std::shared_ptr<GameObject> self;
     detachFromParent(self);
     if (!self) return;
+    Engine::get().bumpStructure();
     parent_ = newParent;
     if (newParent) {
         scene_ = nullptr;
@@ -211,12 +215,14 @@ void GameObject::setSiblingIndex(int index) {
     auto self = list[cur];
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, self);
+    Engine::get().bumpStructure();
     if (parent_) parent_->transform().touchChildren();
 }
 
 void GameObject::attachComponent(const std::shared_ptr<Component>& c) {
     c->gameObject_ = this;
     components_.push_back(c);
+    Engine::get().bumpStructure();
     Engine::get().registerComponent(c.get());
 }
 
@@ -295,6 +301,7 @@ void dontDestroyOnLoad(GameObject* obj) {
     roots.erase(it);
     obj->scene_ = &keep;
     keep.roots_.push_back(self);
+    Engine::get().bumpStructure();
 }
 
 }  // namespace engine
