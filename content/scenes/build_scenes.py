@@ -35,8 +35,8 @@ def services(audio=True, settings=True, settings_fields=None):
 
 
 def audio_manager():
-    return {"type": "AudioManager", "click": "click", "softClick": "softclick", "stickerPeel": "peel",
-            "stickerCorrect": "correct", "congrats": "congrats"}
+    return {"type": "AudioManager", "BGM": "music", "UIButtons": ["click", "softclick"], "completes": ["congrats"],
+            "stickerPeel": "peel", "stickerCorrect": "correct", "ding": "ding", "lose": "lose", "coin": "coin"}
 
 
 # --- the loading scene ------------------------------------------------------------
@@ -63,7 +63,7 @@ def loading_scene():
             ]),
             obj("Loading Bar", at(0, -560, 850, 78), [image("bar_track")], children=[
                 obj("Fill", at(0, 0, 790, 50),
-                    [image("bar_fill", fillMethod=0, fillOrigin=0, fillAmount=0)], id="fill"),
+                    [image("bar_fill", imageType=3, fillMethod=0, fillOrigin=0, fillAmount=0)], id="fill"),
                 obj("Marker", at(-395, 0, 96, 96), [image("bar_marker")], id="marker", children=[
                     icon("Star", "icon_star", at(0, 0, 64, 64)),
                 ]),

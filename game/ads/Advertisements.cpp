@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Debug.h"
 
@@ -9,12 +10,22 @@ SR_REGISTER(Advertisements, engine::Component, "Advertisements") {
     t.method("ShowBannerAd", &Advertisements::ShowBannerAd)
         .method("ShowPopupRate", &Advertisements::ShowPopupRate)
         .method("ShowInterstitialAd", &Advertisements::ShowInterstitialAd)
+        .method("ShowInterstitialAdMyworld", &Advertisements::ShowInterstitialAdMyworld)
         .method("ShowRewardedAd", &Advertisements::ShowRewardedAd)
+        .method("ShowMRecAd", &Advertisements::ShowMRecAd)
         .method("DestroyMRecAd", &Advertisements::DestroyMRecAd);
+}
+
+void Advertisements::awake() {
+    Singleton::awake();
+    // A second controller (the next scene's copy) has just destroyed its own object.
+    if (isRegisteredInstance() && !gameObject().parent()) engine::dontDestroyOnLoad(&gameObject());
 }
 
 void Advertisements::logRequest(std::string_view what) { Debug::Log(fmt::format("[Ads] {} requested", what)); }
 
+void Advertisements::InitAdmob() { logRequest("InitAdmob"); }
+void Advertisements::ShowAppOpenAd() { logRequest("app-open ad"); }
 void Advertisements::ShowBannerAd() { logRequest("banner"); }
 void Advertisements::ShowPopupRate() { logRequest("rate popup"); }
 void Advertisements::ShowInterstitialAd() { logRequest("interstitial"); }

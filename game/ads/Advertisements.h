@@ -1,5 +1,7 @@
 #pragma once
-// Filled by the advertising issue: for now every request is logged and nothing is shown.
+// The ad controller. Filled by the advertising issue: for now every request
+// is logged and nothing is shown, no app-open ad is ever ready and the
+// promoted games' icons never finish downloading.
 #include <string_view>
 
 #include "game/framework/Singleton.h"
@@ -9,6 +11,17 @@ class Advertisements : public KORM::Singleton<Advertisements> {
 public:
     // The reward the next watched rewarded ad pays (0 none, 1..9).
     static inline int TYPE_REWARD = 0;
+    // Every promoted game's icon has been downloaded (the more-games button may show).
+    static inline bool moreGamesInit = false;
+    // The MyWorld interstitial's own countdown, run while MyWorld is open.
+    static inline float count_time_countdown_inters_myworld = 0;
+    static inline bool start_countdown_show_inters_myworld = false;
+
+    // The direct path's start-up (the loading scene calls it once the remote read has succeeded).
+    void InitAdmob();
+    // A direct-path app-open ad is loaded and may be shown.
+    bool IsAppOpenAdAvailable() const { return false; }
+    void ShowAppOpenAd();
 
     void ShowBannerAd();
     void ShowPopupRate();
@@ -17,6 +30,9 @@ public:
     void ShowRewardedAd();
     void ShowMRecAd(bool show_mrec);
     void DestroyMRecAd();
+
+    // The controller lives from the loading scene to the end of the run.
+    void awake() override;
 
 private:
     void logRequest(std::string_view what);

@@ -40,16 +40,20 @@ const char* boolText(bool b) { return b ? "True" : "False"; }
 
 // The two ad paths as the launch sees them. Every request goes to the ad
 // managers of the running scene; without one it is a no-op, never a crash.
-// Until the ad controller and the mediation manager have app-open ads, no
-// app-open ad is ever ready and the direct path's start-up is only logged.
 void startMediationPath() {
     if (auto* mediation = KORM::AdManager::Instance()) mediation->Init(nullptr);
 }
 void startDirectPath() {
-    if (Advertisements::Instance()) Debug::Log("[Ads] InitAdmob requested");
+    if (auto* ads = Advertisements::Instance()) ads->InitAdmob();
 }
-bool directOpenAdReady() { return false; }
-void showDirectOpenAd() {}
+bool directOpenAdReady() {
+    auto* ads = Advertisements::Existing();
+    return ads && ads->IsAppOpenAdAvailable();
+}
+void showDirectOpenAd() {
+    if (auto* ads = Advertisements::Existing()) ads->ShowAppOpenAd();
+}
+// The mediation manager has no app-open ads yet: none is ever loaded.
 bool mediationOpenAdReady() { return false; }
 void showMediationOpenAd() {}
 
@@ -85,12 +89,6 @@ void LoadingScene::start() {
         Debug::LogCheck("log check call aoa not first time");
     }
     sizeBackground();
-    // The bar is a filled picture whatever the scene says: scene files cannot
-    // set an image's kind (its field name is the component's "type" key).
-    if (auto* bar = loadingProgressBar.get()) {
-        bar->type = engine::Image::Type::Filled;
-        bar->fillMethod = engine::Image::FillMethod::Horizontal;
-    }
     startRoutine(LoadAsyncScene());
 }
 

@@ -1,86 +1,465 @@
+// The screen controller's creation, button wiring, screens, panels, gold
+// display and feature gates.
 #include "game/screens/UIController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/Advertisements.h"
 #include "game/ads/NativeAdsManager.h"
+#include "game/framework/Debug.h"
+#include "game/puzzle/BigMapManager.h"
+#include "game/puzzle/DailyManager.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/MyWorldManager.h"
 #include "game/puzzle/Room.h"
 #include "game/screens/AudioManager.h"
+#include "game/screens/UIControllerHelpers.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/state/Common.h"
 #include "game/state/PlayerData.h"
 
 using Utilities::Common;
+using namespace uicontroller;
 
 SR_REGISTER(UIController, engine::Component, "UIController") {
+    // Screens, panels and gold.
     t.field("mainMenuCanvas", &UIController::mainMenuCanvas)
+        .field("mainUI", &UIController::mainUI)
+        .field("bigMapUI", &UIController::bigMapUI)
+        .field("myWorldCanvas", &UIController::myWorldCanvas)
+        .field("gameplayCanvases", &UIController::gameplayCanvases)
+        .field("loadingCanvas", &UIController::loadingCanvas)
+        .field("backgrounds", &UIController::backgrounds)
         .field("gameplayBG", &UIController::gameplayBG)
-        .field("settingsButton", &UIController::settingsButton)
+        .field("settingsUI", &UIController::settingsUI)
+        .field("settingsUITween", &UIController::settingsUITween)
+        .field("ingameSettingsUI", &UIController::ingameSettingsUI)
+        .field("ingameSettingsUITween", &UIController::ingameSettingsUITween)
+        .field("dailyCanvasUI", &UIController::dailyCanvasUI)
+        .field("dailyButton", &UIController::dailyButton)
+        .field("dailyNotif", &UIController::dailyNotif)
+        .field("myWorldButton", &UIController::myWorldButton)
+        .field("myWorldNotif", &UIController::myWorldNotif)
+        .field("bigMapButton", &UIController::bigMapButton)
+        .field("bigMapNotif", &UIController::bigMapNotif)
+        .field("bigMapLockText", &UIController::bigMapLockText)
+        .field("moreGameButton", &UIController::moreGameButton)
+        .field("goldTexts", &UIController::goldTexts)
         .field("roomButtonSprites", &UIController::roomButtonSprites)
+        .field("uiToggles", &UIController::uiToggles)
+        .field("settingsButton", &UIController::settingsButton)
+        .field("closeSettingsButton", &UIController::closeSettingsButton)
+        .field("ingameSettingsButton", &UIController::ingameSettingsButton)
+        .field("closeIngameSettingsButton", &UIController::closeIngameSettingsButton)
+        .field("closeDailyButton", &UIController::closeDailyButton)
+        .field("myWorldToMainMenuButton", &UIController::myWorldToMainMenuButton)
+        .field("bigMapToMainButton", &UIController::bigMapToMainButton)
+        // Level countdown and time freeze.
+        .field("timeText", &UIController::timeText)
+        .field("timeGO", &UIController::timeGO)
+        .field("timeFreezeButton", &UIController::timeFreezeButton)
+        .field("tutorial", &UIController::tutorial)
+        // Power-ups.
         .field("hintButton", &UIController::hintButton)
         .field("magnetButton", &UIController::magnetButton)
+        .field("hintLock", &UIController::hintLock)
+        .field("hintUnlock", &UIController::hintUnlock)
+        .field("magnetLock", &UIController::magnetLock)
+        .field("magnetUnlock", &UIController::magnetUnlock)
+        .field("timeFreezeLock", &UIController::timeFreezeLock)
+        .field("timeFreezeUnlock", &UIController::timeFreezeUnlock)
         .field("itemNumberTexts", &UIController::itemNumberTexts)
         .field("itemAdIcons", &UIController::itemAdIcons)
+        // Level end.
         .field("demoUI", &UIController::demoUI)
-        .field("victoryCanvas", &UIController::victoryCanvas)
+        .field("demoPanel", &UIController::demoPanel)
         .field("demoImage", &UIController::demoImage)
-        .field("skipButtons", &UIController::skipButtons)
+        .field("demoPanelTween", &UIController::demoPanelTween)
+        .field("victoryCanvas", &UIController::victoryCanvas)
+        .field("loseCanvas", &UIController::loseCanvas)
+        .field("timeUpCanvas", &UIController::timeUpCanvas)
+        .field("nextAndGetHintButton", &UIController::nextAndGetHintButton)
+        .field("justNextButton", &UIController::justNextButton)
+        .field("backToMainMenuButtons", &UIController::backToMainMenuButtons)
         .field("replayButtons", &UIController::replayButtons)
-        .field("timeGO", &UIController::timeGO)
-        .field("gameplayCanvases", &UIController::gameplayCanvases)
-        .method("PlayGame", &UIController::PlayGame)
-        .method("OnComplete", &UIController::OnComplete)
+        .field("skipButtons", &UIController::skipButtons)
+        .field("bonusTimeButton", &UIController::bonusTimeButton)
+        .field("noThanksTimeUpButton", &UIController::noThanksTimeUpButton)
+        .field("endgameGoldTexts", &UIController::endgameGoldTexts)
+        .field("endGameImage", &UIController::endGameImage)
+        .field("victoryVFXs", &UIController::victoryVFXs)
+        // Ad break.
+        .field("InterstitialAdBreakCanvas", &UIController::InterstitialAdBreakCanvas)
+        .field("interstitialAdBreakCounterText", &UIController::interstitialAdBreakCounterText)
+        .field("adBreakDoneCanvas", &UIController::adBreakDoneCanvas)
+        // Feature tutorials.
+        .field("tutorialCanvas", &UIController::tutorialCanvas)
+        .field("popTutorials", &UIController::popTutorials)
+        .field("tutorPanelMyWorld", &UIController::tutorPanelMyWorld)
+        .field("tutorPanelBigMap", &UIController::tutorPanelBigMap)
+        .field("tutorBigMap", &UIController::tutorBigMap)
+        .field("gameobjectMainMenu1", &UIController::gameobjectMainMenu1);
+
+    // Operations scene controls and delayed calls reach by name.
+    t.method("PlayGame", &UIController::PlayGame)
+        .method("BackToMainMenu", &UIController::BackToMainMenu)
+        .method("OpenSettings", &UIController::OpenSettings)
+        .method("CloseSettings", &UIController::CloseSettings)
+        .method("OpenIngameSettings", &UIController::OpenIngameSettings)
+        .method("CloseIngameSettings", &UIController::CloseIngameSettings)
+        .method("OpenDaily", &UIController::OpenDaily)
+        .method("CloseDaily", &UIController::CloseDaily)
+        .method("OpenMyWorld", &UIController::OpenMyWorld)
+        .method("MyWorldToMainMenu", &UIController::MyWorldToMainMenu)
+        .method("OpenBigMap", &UIController::OpenBigMap)
+        .method("BigMapToMainMenu", &UIController::BigMapToMainMenu)
+        .method("DailyNotif", &UIController::DailyNotif)
+        .method("MyWorldNotif", &UIController::MyWorldNotif)
+        .method("BigMapNotif", &UIController::BigMapNotif)
+        .method("DisplayGoldText", &UIController::DisplayGoldText)
+        .method("IncreaseGoldFromOutside", &UIController::IncreaseGoldFromOutside)
+        .method("DecreaseGoldFromOutside", &UIController::DecreaseGoldFromOutside)
+        .method("DisplayCurrency", &UIController::DisplayCurrency)
+        .method("ShowInterstitial", &UIController::ShowInterstitial)
+        .method("ShowInterstitialMyworld", &UIController::ShowInterstitialMyworld)
+        .method("AudioSoftClick", &UIController::AudioSoftClick)
+        .method("ButtonSFX", &UIController::ButtonSFX)
+        .method("ToggleUI", &UIController::ToggleUI)
+        .method("AdInspector", &UIController::AdInspector)
+        .method("SetupBG", &UIController::SetupBG)
+        .method("SetUpTimeLimit", &UIController::SetUpTimeLimit)
+        .method("StartCounting", &UIController::StartCounting)
+        .method("ResetTimeFreeze", &UIController::ResetTimeFreeze)
+        .method("CheckUnlockItems", &UIController::CheckUnlockItems)
+        .method("UseHint", &UIController::UseHint)
+        .method("UseMagnet", &UIController::UseMagnet)
+        .method("UseTimeFreeze", &UIController::UseTimeFreeze)
         .method("OnDoneUseHint", &UIController::OnDoneUseHint)
         .method("OnDoneUseMagnet", &UIController::OnDoneUseMagnet)
-        .method("IncreaseGoldFromOutside", &UIController::IncreaseGoldFromOutside);
+        .method("OnDoneUseTimeFreeze", &UIController::OnDoneUseTimeFreeze)
+        .method("UpdateItemNumberTexts", &UIController::UpdateItemNumberTexts)
+        .method("SetUpDemo", &UIController::SetUpDemo)
+        .method("OnComplete", &UIController::OnComplete)
+        .method("OnNextRoom", &UIController::OnNextRoom)
+        .method("OnDoneNextRoom", &UIController::OnDoneNextRoom)
+        .method("OnReplay", &UIController::OnReplay)
+        .method("OnSkip", &UIController::OnSkip)
+        .method("OnDoneSkip", &UIController::OnDoneSkip)
+        .method("OnSkipBonusHint", &UIController::OnSkipBonusHint)
+        .method("BonusTime", &UIController::BonusTime)
+        .method("OnDoneBonusTime", &UIController::OnDoneBonusTime)
+        .method("SkipTimeUpUI", &UIController::SkipTimeUpUI)
+        .method("OnLose", &UIController::OnLose)
+        .method("EndgameToMainMenu", &UIController::EndgameToMainMenu)
+        .method("HideGamePlayUI", &UIController::HideGamePlayUI)
+        .method("OnDoneDestroyMRecAd", &UIController::OnDoneDestroyMRecAd)
+        .method("GoMainMenuNStartTutorial", &UIController::GoMainMenuNStartTutorial);
 }
 
-namespace {
-template <class T>
-void showObject(const engine::Ref<T>& ref, bool on) {
-    if (auto* p = ref.get()) {
-        if constexpr (std::is_same_v<T, engine::GameObject>)
-            p->setActive(on);
-        else
-            p->gameObject().setActive(on);
-    }
-}
-template <class T>
-T* at(const std::vector<engine::Ref<T>>& list, std::size_t i) {
-    return i < list.size() ? list[i].get() : nullptr;
-}
-void setInteractable(const engine::Ref<engine::Button>& b, bool on) {
-    if (auto* p = b.get()) p->setInteractable(on);
-}
-}  // namespace
+namespace uicontroller {
 
-void UIController::awake() { NewestSingleton::awake(); }
-
-// --- screens, panels and gold -------------------------------------------------
-
-void UIController::SetGameplayBG(const engine::Sprite& sprite) {
-    if (auto* bg = gameplayBG.get()) bg->setSprite(sprite);
+void softClick() {
+    if (auto* audio = AudioManager::Existing()) audio->SoftClick();
 }
+
+Advertisements* ads() { return Advertisements::Existing(); }
+
+int32_t goldForDisplay(int64_t stored) {
+    // A corrupted store may hold any float; show the nearest number a label
+    // can hold rather than whatever an out-of-range conversion would give.
+    return static_cast<int32_t>(std::clamp<int64_t>(stored, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace uicontroller
+
+// --- creation ---------------------------------------------------------------------
+
+void UIController::awake() {
+    NewestSingleton::awake();
+    Debug::Log(fmt::format("Instance{} (UIController)", objectName()));
+    wireButtons();
+    DailyNotif();
+    MyWorldNotif();
+    BigMapNotif();
+}
+
+void UIController::wireButtons() {
+    auto wire = [this](const ButtonRef& button, auto handler) {
+        if (auto* b = button.get()) b->onClick.addListener(this, [this, handler] { (this->*handler)(); });
+    };
+    wire(settingsButton, &UIController::OpenSettings);
+    wire(closeSettingsButton, &UIController::CloseSettings);
+    wire(ingameSettingsButton, &UIController::OpenIngameSettings);
+    wire(closeIngameSettingsButton, &UIController::CloseIngameSettings);
+    wire(dailyButton, &UIController::OpenDaily);
+    wire(closeDailyButton, &UIController::CloseDaily);
+    wire(hintButton, &UIController::UseHint);
+    wire(timeFreezeButton, &UIController::UseTimeFreeze);
+    wire(magnetButton, &UIController::UseMagnet);
+    for (std::size_t i = 0; i < 3 && i < backToMainMenuButtons.size(); ++i)
+        wire(backToMainMenuButtons[i], &UIController::EndgameToMainMenu);
+    if (auto* b = nextAndGetHintButton.get()) b->onClick.addListener(this, [this] { OnNextRoom(1); });
+    if (auto* b = justNextButton.get()) b->onClick.addListener(this, [this] { OnNextRoom(0); });
+    for (std::size_t k = 0; k < replayButtons.size(); ++k)
+        if (auto* b = replayButtons[k].get()) b->onClick.addListener(this, [this, k] { OnReplay(int(k)); });
+    if (auto* b = at(skipButtons, 0)) b->onClick.addListener(this, [this] { OnSkip(); });
+    if (auto* b = at(skipButtons, 1)) b->onClick.addListener(this, [this] { OnSkipBonusHint(); });
+    wire(bonusTimeButton, &UIController::BonusTime);
+    wire(noThanksTimeUpButton, &UIController::SkipTimeUpUI);
+    wire(myWorldButton, &UIController::OpenMyWorld);
+    wire(myWorldToMainMenuButton, &UIController::MyWorldToMainMenu);
+    wire(bigMapButton, &UIController::OpenBigMap);
+    wire(bigMapToMainButton, &UIController::BigMapToMainMenu);
+}
+
+void UIController::onEnable() { OnGoldChange.add(this, &UIController::DisplayGoldText); }
+
+void UIController::onDisable() { OnGoldChange.remove(this, &UIController::DisplayGoldText); }
+
+void UIController::start() {
+    show(moreGameButton, ads() && Advertisements::moreGamesInit);
+    Debug::Log("start UI");
+    DisplayGoldText();
+    UpdateItemNumberTexts();
+    SetupBG();
+}
+
+// --- screens ------------------------------------------------------------------------
 
 void UIController::PlayGame() {
+    if (auto* pointer = tutorBigMap.get(); pointer && pointer->activeSelf()) {
+        // The big-map tour ends once a room is started from the map.
+        isTutorBigmap = false;
+        pointer->setActive(false);
+        scaleBigMapTween.kill();
+        scaleInBigmapTween.kill();
+        setBigMapScrolling(true);
+    }
     if (auto* skip = at(skipButtons, 0)) skip->gameObject().setActive(!Common::isBigLevel);
-    showObject(hintButton, true);
-    showObject(magnetButton, true);
+    show(timeFreezeButton, !Common::isBigLevel);
+    show(hintButton, true);
+    show(magnetButton, true);
     if (auto* replay = at(replayButtons, 2)) replay->gameObject().setActive(false);
     if (auto* native = NativeAdsManager::Existing()) native->NativeLevel();
-    showObject(mainMenuCanvas, false);
-    for (auto& canvas : gameplayCanvases) showObject(canvas, true);
+    softClick();
+    show(loadingCanvas, true);
+    show(mainMenuCanvas, false);
+    show(at(backgrounds, 0), false);
+    show(at(backgrounds, 2), true);
+    for (auto& canvas : gameplayCanvases) show(canvas, true);
+    CheckUnlockItems();
+    SetUpTimeLimit();
+    if (PlayerData::IsFirstTimeCheckTutorialDisplay() == 1) show(tutorial, true);
     if (auto* gm = GameManager::Instance())
         if (auto* room = gm->CurrentRoom()) room->SetupCompleteRoom();
-    if (auto* ads = Advertisements::Existing()) ads->ShowMRecAd(true);
+    if (auto* a = ads()) a->ShowMRecAd(true);
+}
+
+void UIController::BackToMainMenu(bool isTutorial) {
+    isStartCounting = false;
+    softClick();
+    ResetUseHint();
+    ResetTimeFreeze();
+    ResetUseMagnet();
+    DailyNotif();
+    MyWorldNotif();
+    BigMapNotif();
+    engine::Time::setTimeScale(1);
+    show(loadingCanvas, true);
+    show(mainMenuCanvas, true);
+    show(at(backgrounds, 0), true);
+    show(at(backgrounds, 2), false);
+    show(ingameSettingsUI, false);
+    show(loseCanvas, false);
+    for (auto& canvas : gameplayCanvases) show(canvas, false);
+    if (!Common::isBigLevel)
+        if (auto* analytics = FirebaseAnalyticsManager::Existing())
+            if (auto* gm = GameManager::Instance()) analytics->LogLevelQuit(gm->CurrentRoomID, counter);
+    if (!isTutorial && Common::is_first_inters_OK) ShowInterstitial();
+    if (auto* a = ads()) a->ShowMRecAd(false);
+}
+
+// --- panels ---------------------------------------------------------------------------
+
+void UIController::OpenSettings() {
+    softClick();
+    show(moreGameButton, ads() && Advertisements::moreGamesInit);
+    show(settingsUI, true);
+    if (auto* tween = settingsUITween.get()) tween->PlayForward();
+    if (auto* a = ads()) a->ShowMRecAd(false);
+}
+
+void UIController::CloseSettings() {
+    softClick();
+    if (auto* tween = settingsUITween.get()) tween->PlayBackwards();
+    startRoutine(OnDelayDisableSettingsUI());
+}
+
+engine::Routine UIController::OnDelayDisableSettingsUI() {
+    if (auto* a = ads()) a->DestroyMRecAd();
+    co_await engine::wait::realtime(0.4f);
+    show(settingsUI, false);
+}
+
+void UIController::OpenIngameSettings() {
+    softClick();
+    // Game time stands still while the panel is open.
+    engine::Time::setTimeScale(0);
+    show(ingameSettingsUI, true);
+    if (auto* tween = ingameSettingsUITween.get()) tween->PlayForward();
+    if (auto* a = ads()) a->ShowMRecAd(false);
+}
+
+void UIController::CloseIngameSettings() {
+    softClick();
+    engine::Time::setTimeScale(1);
+    if (auto* tween = ingameSettingsUITween.get()) tween->PlayBackwards();
+    startRoutine(OnDelayDisableIngameSettingsUI());
+}
+
+engine::Routine UIController::OnDelayDisableIngameSettingsUI() {
+    if (auto* a = ads()) a->DestroyMRecAd();
+    co_await engine::wait::realtime(0.4f);
+    show(ingameSettingsUI, false);
+}
+
+void UIController::OpenDaily() {
+    softClick();
+    show(dailyCanvasUI, true);
+}
+
+void UIController::CloseDaily() {
+    softClick();
+    show(dailyCanvasUI, false);
+}
+
+// --- MyWorld ----------------------------------------------------------------------------
+
+void UIController::OpenMyWorld() {
+    softClick();
+    show(myWorldCanvas, true);
+    show(mainMenuCanvas, false);
+    show(at(backgrounds, 0), false);
+    show(at(backgrounds, 1), true);
+    if (auto* myWorld = MyWorldManager::Existing()) myWorld->SetUpItemsOnFirst();
+    Advertisements::count_time_countdown_inters_myworld = 0;
+    Advertisements::start_countdown_show_inters_myworld = true;
+}
+
+void UIController::MyWorldToMainMenu() {
+    if (auto* myWorld = MyWorldManager::Existing(); myWorld && myWorld->IsTutorial()) return;
+    engine::prefs().setInt(kMyWorldNotifKey, 1);
+    show(myWorldNotif, false);
+    softClick();
+    show(myWorldCanvas, false);
+    show(mainMenuCanvas, true);
+    show(at(backgrounds, 0), true);
+    show(at(backgrounds, 1), false);
+    if (auto* gm = GameManager::Instance()) gm->CheckShowInterstitialAdMyworld();
+    Advertisements::start_countdown_show_inters_myworld = false;
+    Advertisements::count_time_countdown_inters_myworld = 0;
+    show(tutorPanelMyWorld, false);
+    scaleMyworldTween.kill();
+    if (auto* group = gameobjectMainMenu1.get(); group && !group->activeSelf()) group->setActive(true);
+}
+
+// --- big map ----------------------------------------------------------------------------
+
+void UIController::OpenBigMap() {
+    const int h = PlayerData::HighestRoom();
+    // The number of open big rooms: one at room 6, one more every five rooms.
+    const int openBigRooms = static_cast<int>(std::floor((h - 1) / 5.0));
+    engine::prefs().setInt(kBigMapNotifKey, openBigRooms);
+    show(bigMapNotif, false);
+    softClick();
+    show(bigMapUI, true);
+    show(mainUI, false);
+    if (auto* map = BigMapManager::Existing()) map->SetupBigMap();
+    auto* pointer = tutorBigMap.get();
+    if (isTutorBigmap && pointer) {
+        pointer->setActive(true);
+        setBigMapScrolling(false);
+        if (pointer->transform().childCount() > 0) {
+            engine::Transform& pulse = *pointer->transform().getChild(0);
+            scaleInBigmapTween = engine::tween::scale(pulse, pulse.localScale() * 1.2f, 1.0f)
+                                     .setLoops(-1, engine::LoopType::Yoyo)
+                                     .setEase(engine::Ease::InOutSine);
+        }
+    } else {
+        show(pointer, false);
+    }
+}
+
+void UIController::BigMapToMainMenu() {
+    if (isTutorBigmap) return;
+    softClick();
+    show(bigMapUI, false);
+    show(mainUI, true);
+    if (auto* panel = tutorPanelBigMap.get(); panel && panel->activeSelf()) panel->setActive(false);
+    scaleBigMapTween.kill();
+}
+
+void UIController::setBigMapScrolling(bool on) {
+    if (auto* map = bigMapUI.get())
+        if (auto* scroll = map->getComponentInChildren<engine::ScrollRect>(true)) scroll->setEnabled(on);
+}
+
+// --- feature gates ----------------------------------------------------------------------
+
+void UIController::DailyNotif() {
+    if (PlayerData::HighestRoom() >= 5) {
+        show(dailyButton, true);
+        auto* daily = DailyManager::Existing();
+        show(dailyNotif, daily && daily->DailyAvail());
+    } else {
+        show(dailyButton, false);
+    }
+}
+
+void UIController::MyWorldNotif() {
+    show(myWorldButton, PlayerData::HighestRoom() > 2);
+    show(myWorldNotif, engine::prefs().getInt(kMyWorldNotifKey, 0) == 0);
+}
+
+void UIController::BigMapNotif() {
+    if (PlayerData::HighestRoom() < 6) {
+        setInteractable(bigMapButton, false);
+        show(bigMapNotif, false);
+        show(bigMapLockText, true);
+    } else {
+        setInteractable(bigMapButton, true);
+        show(bigMapLockText, false);
+        show(bigMapNotif, engine::prefs().getInt(kBigMapNotifKey, 0) <= 0);
+    }
+}
+
+// --- gold ---------------------------------------------------------------------------------
+
+void UIController::DisplayGoldText() {
+    gold = goldForDisplay(PlayerData::Gold());
+    Debug::Log(fmt::format("display gold:{}", gold));
+    const std::string digits = std::to_string(gold);
+    for (auto& label : goldTexts)
+        if (auto* t = label.get()) t->setText(digits);
 }
 
 void UIController::IncreaseGoldFromOutside(int amt) {
@@ -88,114 +467,53 @@ void UIController::IncreaseGoldFromOutside(int amt) {
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 
+void UIController::DecreaseGoldFromOutside(int amt) {
+    PlayerData::SetGold(PlayerData::Gold() - amt);
+    if (!OnGoldChange.empty()) OnGoldChange.invoke();
+}
+
+bool UIController::CheckEnoughGold(long long price) const { return PlayerData::Gold() >= price; }
+
+void UIController::DisplayCurrency() {
+    if (!OnGoldChange.empty()) OnGoldChange.invoke();
+}
+
+// --- ads ----------------------------------------------------------------------------------
+
 void UIController::ShowInterstitial() {
-    if (auto* ads = Advertisements::Existing()) ads->ShowInterstitialAd();
+    if (auto* a = ads()) a->ShowInterstitialAd();
 }
 
 void UIController::ShowInterstitialMyworld() {
-    if (auto* ads = Advertisements::Existing()) ads->ShowInterstitialAdMyworld();
+    if (auto* a = ads()) a->ShowInterstitialAdMyworld();
 }
 
-// --- power-ups ----------------------------------------------------------------
-
-void UIController::OnDoneUseHint() {
-    isUsedHint = true;
-    hintCounter = 5;
-    setInteractable(hintButton, false);
+void UIController::AdInspector() {
+    // The mediation SDK's creative debugger; nothing to open without the SDK.
+    if (KORM::AdManager::Existing()) Debug::Log("[3rdLib]==> creative debugger requested <==");
 }
 
-void UIController::OnDoneUseMagnet() {
-    isMagnetActive = true;
-    magnetCounter = 5;
-    setInteractable(magnetButton, false);
+// --- small scene services -----------------------------------------------------------------
+
+void UIController::SetGameplayBG(const engine::Sprite& sprite) {
+    if (auto* bg = gameplayBG.get()) bg->setSprite(sprite);
 }
 
-void UIController::CheckUsedHint() {
-    if (hintCounter <= 0) return;
-    if (hintCounter-- == 1) ResetUseHint();
+void UIController::AudioSoftClick() { softClick(); }
+
+void UIController::ButtonSFX() { softClick(); }
+
+void UIController::ToggleUI() {
+    for (auto& ref : uiToggles)
+        if (auto* go = ref.get()) go->setActive(!go->activeSelf());
 }
 
-void UIController::CheckUsedMagnet() {
-    if (magnetCounter <= 0) return;
-    if (magnetCounter-- == 1) ResetUseMagnet();
-}
-
-void UIController::ResetUseHint() {
-    isUsedHint = false;
-    hintCounter = 0;
-    if (PlayerData::HighestRoom() > 1) setInteractable(hintButton, true);
-}
-
-void UIController::ResetUseMagnet() {
-    isMagnetActive = false;
-    magnetCounter = 0;
-    if (PlayerData::HighestRoom() > 2) setInteractable(magnetButton, true);
-}
-
-void UIController::UpdateItemNumberTexts() {
-    const int stocks[] = {PlayerData::HintNumber(), PlayerData::TimeFreezeNumber(), PlayerData::MagnetNumber()};
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (auto* text = at(itemNumberTexts, i)) text->setText(std::to_string(stocks[i]));
-        if (auto* icon = at(itemAdIcons, i)) icon->setActive(stocks[i] <= 0);
-    }
-}
-
-// --- level end ------------------------------------------------------------------
-
-void UIController::SetUpDemo() {
-    auto* gm = GameManager::Instance();
-    if (auto* image = demoImage.get(); image && gm && gm->CurrentRoom()) {
-        image->setSprite(gm->CurrentRoom()->demoSprite);
-        image->setNativeSize();
-    }
-    showObject(demoUI, true);
-    if (Common::mrec_ad_popup_hint)
-        if (auto* ads = Advertisements::Existing()) ads->ShowMRecAd(true);
-}
-
-void UIController::OnComplete() {
-    isStartCounting = false;
-    if (auto* audio = AudioManager::Existing()) audio->Congrats();
-    auto* gm = GameManager::Instance();
-    int amount = 300;
-    if (!Common::isBigLevel) {
-        if (auto* analytics = FirebaseAnalyticsManager::Existing(); analytics && gm)
-            analytics->LogLevelComplete(gm->CurrentRoomID, counter);
-        amount = 100;
-    }
-    endgameGoldAmount = amount;
-    IncreaseGoldFromOutside(amount);
-    ResetUseHint();
-    ResetUseMagnet();
-    showObject(victoryCanvas, true);
-
-    if (Common::isBigLevel || !gm) return;
-    int highest = PlayerData::HighestRoom();
-    if (highest == gm->CurrentRoomID) {
-        switch (highest) {
-            case 1: PlayerData::SetHintNumber(PlayerData::HintNumber() + 1); break;
-            case 2: PlayerData::SetMagnetNumber(PlayerData::MagnetNumber() + 1); break;
-            case 6: PlayerData::SetTimeFreezeNumber(PlayerData::TimeFreezeNumber() + 1); break;
-            default: break;
-        }
-        UpdateItemNumberTexts();
-    }
-    highest = std::min(std::max(highest, gm->CurrentRoomID + 1), static_cast<int>(gm->Rooms().size()));
-    PlayerData::SetHighestRoom(highest);
-    gm->UnlockLevels(highest);
-}
-
-void UIController::HideGamePlayUI() {
-    if (auto* skip = at(skipButtons, 0)) skip->gameObject().setActive(false);
-    showObject(timeGO, false);
-    showObject(hintButton, false);
-    showObject(magnetButton, false);
-    if (auto* canvas = at(gameplayCanvases, 1))
-        if (auto* demo = canvas->findChild("Demo UI")) demo->setActive(false);
-    if (auto* replay = at(replayButtons, 2)) replay->gameObject().setActive(true);
-}
-
-float UIController::GetPosYSettingBtn() const {
-    if (auto* b = settingsButton.get()) return b->transform().localPosition().y;
-    return 0;
+void UIController::SetupBG() {
+    auto* menu = mainMenuCanvas.get();
+    if (!menu) return;
+    const engine::Rect r = menu->transform().rect();
+    const float w = r.width, h = r.height;
+    const engine::Vec2 size = h >= w * 16.0f / 9.0f ? engine::Vec2{2 * w, h} : engine::Vec2{w, 2 * w};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (auto* bg = at(backgrounds, i)) bg->transform().setSizeDelta(size);
 }

@@ -1,0 +1,72 @@
+// The screen controller's feature tours: from a popup to the main menu, then
+// a dimmed panel and a pointer gliding to the feature's button.
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/puzzle/MyWorldManager.h"
+#include "game/screens/UIController.h"
+#include "game/screens/UIControllerHelpers.h"
+
+using namespace uicontroller;
+
+void UIController::GoMainMenuNStartTutorial(int index) {
+    softClick();
+    show(tutorialCanvas, false);
+    isReplayWhenComplete = false;
+    BackToMainMenu(true);
+    startRoutine(OnDelaySetPosTutor(index));
+}
+
+engine::Routine UIController::OnDelaySetPosTutor(int index) {
+    co_await engine::wait::seconds(3);
+    engine::GameObject* panel = nullptr;
+    engine::Button* target = nullptr;
+    engine::Vec3 offset;
+    engine::TweenHandle* pulse = nullptr;
+    if (index == 0) {
+        if (auto* myWorld = MyWorldManager::Existing()) myWorld->SetIsTutorial(true);
+        panel = tutorPanelMyWorld.get();
+        show(gameobjectMainMenu1, false);
+        show(tutorPanelBigMap, false);
+        target = myWorldButton.get();
+        offset = {0.5f, -0.5f, 0};
+        pulse = &scaleMyworldTween;
+    } else if (index == 1) {
+        isTutorBigmap = true;
+        panel = tutorPanelBigMap.get();
+        show(gameobjectMainMenu1, true);
+        show(tutorPanelMyWorld, false);
+        target = bigMapButton.get();
+        offset = {-0.5f, -0.5f, 0};
+        pulse = &scaleBigMapTween;
+    } else {
+        co_return;
+    }
+    if (!panel || panel->transform().childCount() == 0) co_return;
+    engine::GameObject& pointer = panel->transform().getChild(0)->gameObject();
+    pointer.setActive(false);
+    panel->setActive(true);
+    engine::Vec3 goal = target ? target->transform().position() + offset : pointer.transform().position();
+    goal.z = panel->transform().position().z;
+    auto* dim = panel->getComponent<engine::Image>();
+    engine::Ref<engine::GameObject> pointerRef(&pointer);
+    auto glide = [this, pointerRef, goal, pulse] {
+        auto* p = pointerRef.get();
+        if (!p) return;
+        p->setActive(true);
+        engine::tween::move(p->transform(), goal, 0.5f)
+            .setEase(engine::Ease::InOutSine)
+            .onComplete([this, pointerRef, pulse] {
+                auto* q = pointerRef.get();
+                if (!q) return;
+                engine::Transform& t = q->transform();
+                *pulse = engine::tween::scale(t, t.localScale() * 1.2f, 1.0f)
+                             .setEase(engine::Ease::InOutSine)
+                             .setLoops(-1, engine::LoopType::Yoyo);
+            });
+    };
+    if (dim) engine::tween::fade(*dim, 0.9f, 0.5f).onComplete(glide);
+    else glide();
+}
