@@ -26,7 +26,9 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::open(const DeviceProfile& profile, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log::error(fmt::format("Window: no video ({})", SDL_GetError()));
+        log::error(fmt::format("Window: no video, so no window ({}); without a display run with --headless, "
+                               "or under xvfb-run -a",
+                               SDL_GetError()));
         return false;
     }
     videoStarted_ = true;
@@ -134,7 +136,11 @@ bool SdlWindow::pumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                // The close button, the desktop's quit or a termination signal.
+                if (open) log::info("Window: closed; quitting");
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     engine.setPaused(true);

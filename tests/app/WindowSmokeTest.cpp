@@ -1,0 +1,292 @@
+// The real binary in a real window: started under a virtual X server
+// (xvfb-run, Debian package xvfb) with the demo scene, left running a few
+// seconds, then ended the two ways a windowed run ends - its --seconds limit,
+// and a quit event to the window (SIGTERM, which SDL turns into the same
+// SDL_QUIT the close button sends). Either way it must exit 0 through the
+// whole shutdown (quit hooks, then "Sticker Rooms stopped" in engine.log) with
+// the preference store closed (no write-ahead log left behind). Also: the
+// play script without a display says what to do instead.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The binary the tests were built with: build/<preset>/app/sticker-rooms,
+// beside this test's own build/<preset>/tests/.
+fs::path gameBinary() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / ".." / "app" / "sticker-rooms").lexically_normal();
+}
+
+std::optional<fs::path> findOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/local/bin:/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+// A child process in its own process group, reading nothing, writing
+// stdout and stderr to one file; never outlives its deadline.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::map<std::string, std::optional<std::string>>& envChanges,
+          const fs::path& output) {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string kv = *e;
+            const auto eq = kv.find('=');
+            if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+        }
+        for (const auto& [k, v] : envChanges) {
+            if (v) env[k] = *v;
+            else env.erase(k);
+        }
+        std::vector<std::string> envStrings;
+        for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+        std::vector<char*> envp, args;
+        for (auto& s : envStrings) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argCopy = argv;
+        for (auto& s : argCopy) args.push_back(s.data());
+        args.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        spawnError_ = posix_spawn(&pid_, args[0], &actions, &attr, args.data(), envp.data());
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawnError_ != 0) pid_ = -1;
+    }
+    ~Child() { kill(); }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    // The exit code, or nullopt when it had to be killed at the deadline
+    // (or died of a signal).
+    std::optional<int> wait(Clock::time_point deadline) {
+        while (pid_ > 0) {
+            int status = 0;
+            const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                if (WIFEXITED(status)) return WEXITSTATUS(status);
+                return std::nullopt;
+            }
+            if (Clock::now() >= deadline) {
+                timedOut_ = true;
+                kill();
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+    bool timedOut() const { return timedOut_; }
+
+    // Its child running `program` (the game under xvfb-run), if any yet.
+    std::optional<pid_t> childRunning(const fs::path& program) const {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            // /proc/N/stat: "N (comm) S PPID ..."; comm may hold spaces, so read past its ')'.
+            const std::string stat = readFile(entry.path() / "stat");
+            const auto close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(stat.substr(close + 1));
+            char state = 0;
+            pid_t ppid = 0;
+            rest >> state >> ppid;
+            if (ppid != pid_) continue;
+            std::error_code ec2;
+            if (fs::read_symlink(entry.path() / "exe", ec2) == program) return std::stoi(name);
+        }
+        return std::nullopt;
+    }
+
+private:
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(-pid_, SIGKILL);  // the whole group: xvfb-run, Xvfb and the game
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int spawnError_ = 0;
+    bool timedOut_ = false;
+};
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfbRun_ = findOnPath("xvfb-run");
+        if (!xvfbRun_)
+            GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, listed in scripts/deps.txt): "
+                            "the window smoke test needs a virtual X server";
+        binary_ = gameBinary();
+        ASSERT_TRUE(fs::exists(binary_)) << "no game binary at " << binary_
+                                         << ": build the sticker-rooms target of this preset first";
+        binary_ = fs::canonical(binary_);
+        std::string pattern = (fs::temp_directory_path() / "sr-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (HasFailure() && !dir_.empty()) std::cerr << "run folder kept at " << dir_ << '\n';
+        else if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    fs::path dataDir() const { return dir_ / "data"; }
+    std::string log() const { return readFile(dataDir() / "engine.log"); }
+    std::string output() const { return readFile(dir_ / "output.txt"); }
+
+    // xvfb-run around the game in a window; a display number of its own
+    // to start looking from, so runs side by side do not race for one.
+    std::unique_ptr<Child> start(const std::vector<std::string>& gameArgs, int attempt) {
+        const int display = 100 + (::getpid() * 7 + attempt * 131) % 800;
+        std::vector<std::string> argv = {xvfbRun_->string(), "-a", "-n", std::to_string(display),
+                                         "-e", (dir_ / "xvfb.txt").string(),
+                                         "-s", "-screen 0 1280x1024x24 -nolisten tcp", binary_.string(),
+                                         "--content", std::string(SR_SOURCE_DIR) + "/content",
+                                         "--data-dir", dataDir().string(), "--scene", "Demo"};
+        argv.insert(argv.end(), gameArgs.begin(), gameArgs.end());
+        // The test environment asks SDL for its dummy driver; this run wants the real one.
+        const std::map<std::string, std::optional<std::string>> env = {
+            {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"DISPLAY", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt}, {"XAUTHORITY", std::nullopt}};
+        return std::make_unique<Child>(argv, env, dir_ / "output.txt");
+    }
+
+    // xvfb-run gives up when the X server did not come up (a display
+    // taken meanwhile); that says nothing about the game, so try again.
+    bool xvfbFailed() const { return output().find("Xvfb failed to start") != std::string::npos; }
+
+    void expectCleanShutdown(std::optional<int> code, const Child& run) {
+        EXPECT_FALSE(run.timedOut()) << "the run did not end in time and was killed\n" << output();
+        ASSERT_TRUE(code.has_value()) << "the run ended by a signal\n" << output();
+        EXPECT_EQ(*code, 0) << output() << "\n--- engine.log\n" << log();
+        const std::string l = log();
+        EXPECT_NE(l.find("Sticker Rooms starting (window)"), std::string::npos) << l;
+        EXPECT_NE(l.find("Window: 1080x1920 device on a "), std::string::npos) << l;
+        // Logged once the quit hooks ran and the engine went down; the store closes right after.
+        EXPECT_NE(l.find("Sticker Rooms stopped"), std::string::npos) << l;
+        EXPECT_TRUE(fs::exists(dataDir() / "prefs.sqlite3"));
+        std::error_code ec;
+        const auto wal = fs::file_size(dataDir() / "prefs.sqlite3-wal", ec);
+        EXPECT_TRUE(ec || wal == 0) << "the store's write-ahead log is still there: it was not closed";
+    }
+
+    std::optional<fs::path> xvfbRun_;
+    fs::path binary_, dir_;
+};
+
+TEST_F(WindowSmokeTest, AWindowedRunEndsCleanlyAtItsTimeLimit) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto run = start({"--seconds", "3"}, attempt);
+        ASSERT_TRUE(run->started());
+        const auto code = run->wait(Clock::now() + std::chrono::seconds(90));
+        if (code == 1 && xvfbFailed()) continue;
+        expectCleanShutdown(code, *run);
+        EXPECT_EQ(log().find("Window: closed"), std::string::npos);
+        return;
+    }
+    FAIL() << "Xvfb did not start in three tries\n" << output() << readFile(dir_ / "xvfb.txt");
+}
+
+TEST_F(WindowSmokeTest, AQuitEventToTheWindowEndsTheRunCleanly) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The limit only bounds the run should the quit event go unheard.
+        auto run = start({"--seconds", "60"}, attempt);
+        ASSERT_TRUE(run->started());
+        const auto giveUp = Clock::now() + std::chrono::seconds(60);
+        std::optional<pid_t> game;
+        while (Clock::now() < giveUp && log().find("Window: 1080x1920") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (log().find("Window: 1080x1920") != std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));  // frames in the window
+            game = run->childRunning(binary_);
+        }
+        if (!game) {
+            const auto code = run->wait(Clock::now() + std::chrono::seconds(5));
+            if (code == 1 && xvfbFailed()) continue;
+            FAIL() << "the game's window did not come up\n" << output() << "\n--- engine.log\n" << log();
+        }
+        ASSERT_EQ(::kill(*game, SIGTERM), 0);
+        const auto code = run->wait(Clock::now() + std::chrono::seconds(30));
+        expectCleanShutdown(code, *run);
+        const std::string l = log();
+        const auto closed = l.find("Window: closed; quitting");
+        EXPECT_NE(closed, std::string::npos) << l;
+        EXPECT_LT(closed, l.find("Sticker Rooms stopped"));
+        return;
+    }
+    FAIL() << "Xvfb did not start in three tries\n" << output() << readFile(dir_ / "xvfb.txt");
+}
+
+TEST(PlayScriptTest, WithoutADisplayItSaysWhatToDoInOneLine) {
+    std::string pattern = (fs::temp_directory_path() / "sr-play-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const auto bash = findOnPath("bash");
+    ASSERT_TRUE(bash);
+    Child run({bash->string(), std::string(SR_SOURCE_DIR) + "/scripts/play"},
+              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, dir / "output.txt");
+    ASSERT_TRUE(run.started());
+    const auto code = run.wait(Clock::now() + std::chrono::seconds(30));
+    const std::string out = readFile(dir / "output.txt");
+    fs::remove_all(dir);
+    ASSERT_TRUE(code.has_value()) << out;
+    EXPECT_EQ(*code, 1);
+    // One line, before anything is installed or built.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("No display"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_NE(out.find("xvfb-run"), std::string::npos) << out;
+}
+
+}  // namespace
