@@ -32,10 +32,16 @@ bool OffscreenRenderer::ensureTarget() {
     return true;
 }
 
-SurfacePtr OffscreenRenderer::render() {
-    if (!ensureTarget()) return nullptr;
+bool OffscreenRenderer::draw() {
+    if (!ensureTarget()) return false;
     ui_->draw();
+    // The software renderer batches; the pixels are only there after a flush.
     SDL_RenderFlush(renderer_);
+    return true;
+}
+
+SurfacePtr OffscreenRenderer::render() {
+    if (!draw()) return nullptr;
     SurfacePtr copy = toRgba(target_.get());
     // The screen has no transparency: a capture is opaque like a display.
     if (copy) SDL_SetSurfaceBlendMode(copy.get(), SDL_BLENDMODE_NONE);

@@ -19,8 +19,11 @@ public:
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    // Draws the UI as it stands; the picture (RGBA32, device pixels) is a
-    // copy the caller keeps. Null, after a log line, when drawing fails.
+    // Draws the UI as it stands into the target, every queued drawing
+    // command carried out. False, after a log line, when there is no target.
+    bool draw();
+    // draw(); the picture (RGBA32, device pixels) is a copy the caller
+    // keeps. Null, after a log line, when drawing fails.
     SurfacePtr render();
     // render(), written as a PNG file (its folder is created).
     bool capture(const std::filesystem::path& file);
