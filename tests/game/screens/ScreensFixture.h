@@ -72,3 +72,50 @@ protected:
 };
 
 }  // namespace screens_test
+
+#include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/puzzle/Room.h"
+#include "game/puzzle/GameManager.h"
+#include "game/state/PlayerData.h"
+
+namespace screens_test {
+
+// The "Gameplay" scene as shipped, entered the way a later launch enters it
+// (a language stored, so the picker closes at start) unless a test says otherwise.
+class GameplayFixture : public ScreensFixture {
+protected:
+    void enter(int highestRoom = 1, bool languageChosen = true) {
+        PlayerData::SetHighestRoom(highestRoom);
+        if (languageChosen) prefs().setInt("LAN", 0);
+        loadScene("Gameplay");
+        step();  // layouts settle
+    }
+    UIController& ui() { return *UIController::Existing(); }
+    GameManager& gm() { return *GameManager::Instance(); }
+    bool shown(std::string_view path) { return find(path)->activeInHierarchy(); }
+    bool interactable(std::string_view path) { return find(path)->getComponent<engine::Button>()->interactable(); }
+
+    // Paths of the shipped scene.
+    static constexpr const char* kHome = "Main Menu/Home";
+    static constexpr const char* kRoomList = "Main Menu/Room List/Panel/Scroll/Viewport/Content/";
+    static constexpr const char* kMyWorldButton = "Main Menu/Home/Features/MyWorld";
+    static constexpr const char* kDailyButton = "Main Menu/Home/Features/Daily";
+    static constexpr const char* kBigMapButton = "Main Menu/Home/Features/Big Map";
+
+    // Opens the room list and starts room n from it; the curtain has gone when this returns.
+    void playFromList(int n) {
+        tap("Main Menu/Home/Main Buttons/Rooms");
+        waitReal(0.4);
+        tap(std::string(kRoomList) + "Room " + std::to_string(n));
+        waitReal(0.7);
+    }
+    // Closes the level preview, as the player does before playing.
+    void startLevel() {
+        tap("Gameplay Canvas 1/Demo UI/Panel/Start");
+        step();
+    }
+};
+
+}  // namespace screens_test
