@@ -196,9 +196,14 @@ protected:
                                          "--data-dir", dataDir().string(), "--scene", "Demo"};
         argv.insert(argv.end(), gameArgs.begin(), gameArgs.end());
         // The test environment asks SDL for its dummy driver; this run wants the real one.
-        const std::map<std::string, std::optional<std::string>> env = {
+        std::map<std::string, std::optional<std::string>> env = {
             {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"DISPLAY", std::nullopt},
             {"WAYLAND_DISPLAY", std::nullopt}, {"XAUTHORITY", std::nullopt}};
+        // Under the sanitizers the X and GL client libraries (Mesa's llvmpipe
+        // among them, loaded even for the software renderer) leave allocations
+        // behind at exit that are theirs, not the game's; the game's own code
+        // is leak-checked by the headless suites.
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) env["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
         return std::make_unique<Child>(argv, env, dir_ / "output.txt");
     }
 
