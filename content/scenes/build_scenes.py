@@ -206,7 +206,7 @@ def main_menu(room_list):
                                         fillOrigin=1, fillAmount=1)], id="fill%d" % (k + 1)),
         ]))
 
-    home = obj("Home", STRETCH, id="home", children=[
+    home = obj("Home", STRETCH, [{"type": "SafeAreaFilter"}], id="home", children=[
         obj("Logo", anchored([0.5, 1], 0, -560, 860, 560), [image("plate_soft")], children=[
             obj("House", at(0, 90, 250, 250), [image("icon_house", preserve=True), bob(90, 14, 1.8)]),
             icon("Sparkle", "icon_sparkles", at(170, 190, 90, 90)),
@@ -241,7 +241,7 @@ def main_menu(room_list):
                     lock=True),
         ]),
     ])
-    big_map = obj("Big Map", STRETCH, id="bigMap", active=False, children=[
+    big_map = obj("Big Map", STRETCH, [{"type": "SafeAreaFilter"}], id="bigMap", active=False, children=[
         label("Title", "big_map_title", "Big Map", anchored([0.5, 1], 0, -390, 800, 110), 80, INK),
         label("Hint", "big_map_hint", "A big room opens every five rooms", anchored([0.5, 1], 0, -480, 900, 70), 42,
               INK_SOFT, bold=False),
@@ -296,17 +296,19 @@ def main_menu(room_list):
     ])
     return canvas("Main Menu", id="mainMenu", order=10, children=[
         home, big_map,
-        # The top bar is shared by the home view and the big map.
-        obj("Gold", anchored([0, 1], 200, -170, 320, 110), [image("pill_dark")], children=[
-            icon("Coin", "icon_gold", anchored([0, 0.5], 40, 0, 100, 100)),
-            obj("Amount", inset(100, 0, 20, 0), [text("0", 56, WHITE, align=4, bold=True)], id="goldMenu"),
+        # The top bar is shared by the home view and the big map; it keeps clear of a notch.
+        obj("Top", STRETCH, [{"type": "SafeAreaFilter"}], children=[
+            obj("Gold", anchored([0, 1], 200, -170, 320, 110), [image("pill_dark")], children=[
+                icon("Coin", "icon_gold", anchored([0, 0.5], 40, 0, 100, 100)),
+                obj("Amount", inset(100, 0, 20, 0), [text("0", 56, WHITE, align=4, bold=True)], id="goldMenu"),
+            ]),
+            obj("Stocks", anchored([0.5, 1], 80, -170, 420, 100), [image("pill_dark")], children=[
+                stock("Hint", "icon_hint", -140, 0), stock("Magnet", "icon_magnet", 0, 2),
+                stock("Freeze", "icon_freeze", 140, 1),
+            ]),
+            round_button("Settings", "btn_round_white", "icon_settings", -100, -170, 140, anchor=[1, 1],
+                         id="settingsButton"),
         ]),
-        obj("Stocks", anchored([0.5, 1], 80, -170, 420, 100), [image("pill_dark")], children=[
-            stock("Hint", "icon_hint", -140, 0), stock("Magnet", "icon_magnet", 0, 2),
-            stock("Freeze", "icon_freeze", 140, 1),
-        ]),
-        round_button("Settings", "btn_round_white", "icon_settings", -100, -170, 140, anchor=[1, 1],
-                     id="settingsButton"),
         room_list_panel, tour_myworld, tour_bigmap,
     ])
 
@@ -377,7 +379,7 @@ def gameplay_canvases():
                     font=48, icon_sprite="icon_ad", text_color=INK),
     ])
     front = canvas("Gameplay Canvas 1", id="gameplay1", order=20, active=False, children=[
-        top,
+        obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[top]),
         obj("Power Ups", STRETCH, children=[
             power_up("Hint", "hint", "icon_hint", -280, 0),
             power_up("Magnet", "magnet", "icon_magnet", 0, 2),
@@ -508,13 +510,13 @@ def shells():
         ]),
     ])
     my_world = canvas("MyWorld Canvas", id="myWorld", order=10, active=False, children=[
-        obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
+        obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
             round_button("Back", "btn_round_coral", "icon_home", 90, 0, 120, anchor=[0, 0.5], id="myWorldBack"),
             label("Title", "my_world_title", "My World", at(0, 0, 500, 110), 70),
             obj("Gold", anchored([1, 0.5], -170, 0, 280, 100), [image("pill_dark")], children=[
                 icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
                 obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldMyWorld")]),
-        ]),
+        ])]),
         obj("Room", at(0, 60, 960, 960), [image("panel")], children=[
             icon("House", "icon_myworld", at(0, 80, 420, 420)),
             label("Message", "my_world_message", "Your own room to decorate", at(0, -280, 800, 100), 52, INK_SOFT),

@@ -21,7 +21,7 @@ class AudioSettings : public GameplayFixture {
 protected:
     std::size_t clicks() { return recording().count(Action::PlayOneShot, "click"); }
     void openSettings() {
-        tap("Main Menu/Settings");
+        tap("Main Menu/Top/Settings");
         waitReal(0.4);
         recording().clearEvents();
     }
@@ -47,7 +47,7 @@ TEST_F(AudioSettings, WithSoundOffNoEffectPlaysAndTurningItOnPlaysThatTogglesCli
     PlayerData::SetSound(0);
     enter(1);
     recording().clearEvents();
-    tap("Main Menu/Settings");
+    tap("Main Menu/Top/Settings");
     EXPECT_TRUE(shown("Settings Canvas"));
     EXPECT_TRUE(recording().oneShots().empty()) << "no soft click either";
     EXPECT_TRUE(find("Settings Canvas/Panel/Sound/Toggle/Off")->activeSelf());
@@ -94,7 +94,7 @@ TEST_F(AudioSettings, VibrationIsStoredAndReadByTheStickers) {
 TEST_F(AudioSettings, ScreenButtonsPlayTheSoftClick) {
     enter(1);
     recording().clearEvents();
-    tap("Main Menu/Settings");
+    tap("Main Menu/Top/Settings");
     EXPECT_EQ(recording().oneShots(), std::vector<std::string>{"softclick"});
 }
 

@@ -71,7 +71,7 @@ TEST_F(GameplayFixture, TheMyWorldDotShowsUntilMyWorldIsFirstLeft) {
     tap(kMyWorldButton);
     EXPECT_TRUE(shown("MyWorld Canvas"));
     EXPECT_FALSE(shown("Main Menu"));
-    tap("MyWorld Canvas/Header/Back");
+    tap("MyWorld Canvas/Safe Area/Header/Back");
     EXPECT_FALSE(shown("MyWorld Canvas"));
     EXPECT_TRUE(shown(kHome));
     EXPECT_FALSE(shown("Main Menu/Home/Features/MyWorld/Dot"));
@@ -85,7 +85,7 @@ TEST_F(GameplayFixture, LeavingMyWorldDuringItsTutorialDoesNothing) {
     tap(kMyWorldButton);
     MyWorldManager::Existing()->SetIsTutorial(true);
     recording().clearEvents();
-    tap("MyWorld Canvas/Header/Back");
+    tap("MyWorld Canvas/Safe Area/Header/Back");
     EXPECT_TRUE(shown("MyWorld Canvas"));
     EXPECT_TRUE(recording().oneShots().empty()) << "not even the click";
     EXPECT_EQ(prefs().getInt("my_world_notif", 0), 0);
@@ -135,7 +135,7 @@ TEST_F(GameplayFixture, LeavingANormalRoomLogsLevelQuitWithTheSecondsLeft) {
     playFromList(3);
     startLevel();
     waitSeconds(2);
-    tap("Gameplay Canvas 1/Top Bar/Settings");
+    tap("Gameplay Canvas 1/Safe Area/Top Bar/Settings");
     tap("In-game Settings Canvas/Panel/Home");
     EXPECT_TRUE(shown(kHome));
     EXPECT_FALSE(shown("Gameplay Canvas 1"));
@@ -151,9 +151,9 @@ TEST_F(GameplayFixture, LeavingABigRoomLogsNoLevelQuit) {
     waitReal(0.7);
     ASSERT_TRUE(Common::isBigLevel);
     ASSERT_EQ(gm().CurrentRoomID, 1001);
-    EXPECT_FALSE(shown("Gameplay Canvas 1/Top Bar/Skip")) << "big rooms cannot be skipped";
+    EXPECT_FALSE(shown("Gameplay Canvas 1/Safe Area/Top Bar/Skip")) << "big rooms cannot be skipped";
     tap("Gameplay Canvas 1/Demo UI/Panel/Start");
-    tap("Gameplay Canvas 1/Top Bar/Settings");
+    tap("Gameplay Canvas 1/Safe Area/Top Bar/Settings");
     tap("In-game Settings Canvas/Panel/Home");
     EXPECT_TRUE(shown("Main Menu/Big Map")) << "back to the view it was started from";
     EXPECT_FALSE(logContains("level_quit"));
@@ -164,7 +164,7 @@ TEST_F(GameplayFixture, InGameSettingsHoldTheGameAndCloseAfterFourTenthsOfARealS
     enter(1);
     playFromList(1);
     startLevel();
-    tap("Gameplay Canvas 1/Top Bar/Settings");
+    tap("Gameplay Canvas 1/Safe Area/Top Bar/Settings");
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(shown("In-game Settings Canvas"));
     // Its tween runs on real time: at time scale 0 it still opens.
@@ -181,7 +181,7 @@ TEST_F(GameplayFixture, InGameSettingsHoldTheGameAndCloseAfterFourTenthsOfARealS
 
 TEST_F(GameplayFixture, MenuSettingsOpenForwardAndCloseBackwards) {
     enter(1);
-    tap("Main Menu/Settings");
+    tap("Main Menu/Top/Settings");
     EXPECT_TRUE(shown("Settings Canvas"));
     EXPECT_FALSE(shown("Settings Canvas/Panel/More Games")) << "no promoted games downloaded";
     waitReal(0.5);
@@ -235,7 +235,7 @@ class CorruptedGold : public GameplayFixture, public ::testing::WithParamInterfa
 TEST_P(CorruptedGold, IsShownClampedIntoThirtyTwoBits) {
     prefs().setFloat("Gold", GetParam().stored);
     enter(1);
-    EXPECT_EQ(text("Main Menu/Gold/Amount"), GetParam().shown);
+    EXPECT_EQ(text("Main Menu/Top/Gold/Amount"), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CorruptedGold,
