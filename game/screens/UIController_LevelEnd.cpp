@@ -29,6 +29,8 @@ using namespace uicontroller;
 namespace {
 // Reward codes of the rewarded-ad dispatch.
 constexpr int kRewardGoldBonus = 4, kRewardBonusTime = 5, kRewardSkip = 6, kRewardSkipBonusHint = 7;
+constexpr int kGoldNormalRoom = 100, kGoldBigRoom = 300, kGoldBonus = 200;
+constexpr float kBonusSeconds = 300;
 
 void requestReward(int code) {
     Advertisements::TYPE_REWARD = code;
@@ -36,6 +38,17 @@ void requestReward(int code) {
 }
 
 AudioManager* audio() { return AudioManager::Existing(); }
+
+// The feature tutorials' popups: 0 MyWorld, 1 the big map.
+constexpr int kMyWorldPopup = 0, kBigMapPopup = 1;
+
+// The popup takes the victory screen's place.
+void showFeaturePopup(UIController& ui, int index) {
+    show(ui.victoryCanvas, false);
+    show(ui.tutorialCanvas, true);
+    show(at(ui.popTutorials, kMyWorldPopup), index == kMyWorldPopup);
+    show(at(ui.popTutorials, kBigMapPopup), index == kBigMapPopup);
+}
 }  // namespace
 
 void UIController::SetUpDemo() {
@@ -56,7 +69,7 @@ void UIController::OnComplete() {
     isStartCounting = false;
     if (auto* a = audio()) a->Congrats();
     auto* gm = GameManager::Instance();
-    int amount = 300;
+    int amount = kGoldBigRoom;
     if (Common::isBigLevel) {
         show(nextAndGetHintButton, false);
         show(justNextButton, false);
@@ -66,14 +79,14 @@ void UIController::OnComplete() {
             analytics->LogLevelComplete(gm->CurrentRoomID, counter);
         show(nextAndGetHintButton, true);
         // Sometimes the rewarded next button reaches 50 units past its picture.
-        const float draw = engine::Random::range(0, 10);
+        const float draw = engine::Random::range(0.0f, 10.0f);
         if (auto* image = nextAndGetHintButton ? nextAndGetHintButton->getComponent<engine::Image>() : nullptr) {
             const float pad = Common::reward_hitbox > draw ? -50.0f : 0.0f;
             image->raycastPadding = {pad, pad, pad, pad};
         }
         show(justNextButton, true);
         show(at(backToMainMenuButtons, 2), false);
-        amount = 100;
+        amount = kGoldNormalRoom;
     }
     endgameGoldAmount = amount;
     if (auto* label = at(endgameGoldTexts, 0)) label->setText(std::to_string(amount));
@@ -88,9 +101,15 @@ void UIController::OnComplete() {
     if (!Common::isBigLevel && gm) {
         int highest = PlayerData::HighestRoom();
         if (highest == gm->CurrentRoomID) {
+            // The first completion of the highest room reached: its gift, and
+            // at rooms 2 and 5 the feature's popup in the victory screen's place.
             switch (highest) {
                 case 1: PlayerData::SetHintNumber(PlayerData::HintNumber() + 1); break;
-                case 2: PlayerData::SetMagnetNumber(PlayerData::MagnetNumber() + 1); break;
+                case 2:
+                    PlayerData::SetMagnetNumber(PlayerData::MagnetNumber() + 1);
+                    showFeaturePopup(*this, kMyWorldPopup);
+                    break;
+                case 5: showFeaturePopup(*this, kBigMapPopup); break;
                 case 6: PlayerData::SetTimeFreezeNumber(PlayerData::TimeFreezeNumber() + 1); break;
                 default: break;
             }
@@ -161,7 +180,7 @@ void UIController::OnNextRoom(int type) {
 }
 
 void UIController::OnDoneNextRoom() {
-    PlayerData::SetGold(PlayerData::Gold() + 200);
+    PlayerData::SetGold(PlayerData::Gold() + kGoldBonus);
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 
@@ -190,7 +209,7 @@ void UIController::BonusTime() {
 }
 
 void UIController::OnDoneBonusTime() {
-    counter = std::max(counter + 300, 0.0f);
+    counter = std::max(counter + kBonusSeconds, 0.0f);
     showCounter();
     isStartCounting = true;
     show(timeUpCanvas, false);
@@ -216,12 +235,8 @@ engine::Routine UIController::OnDelayShowLoseImage() {
     if (!Common::isBigLevel)
         if (auto* gm = GameManager::Instance()) {
             // The attempts of this launch; a missing record counts none.
-            const auto& records = gm->RoomDataList();
-            const int index = gm->CurrentRoomID - 1;
-            const int attempts =
-                index >= 0 && index < static_cast<int>(records.size()) ? records[index].Attempts() : 0;
             if (auto* analytics = FirebaseAnalyticsManager::Existing())
-                analytics->LogLevelFail(gm->CurrentRoomID, counter, attempts);
+                analytics->LogLevelFail(gm->CurrentRoomID, counter, gm->AttemptsOf(gm->CurrentRoomID));
         }
     if (auto* a = ads()) a->ShowMRecAd(false);
     co_await engine::wait::endOfFrame();
@@ -237,6 +252,8 @@ void UIController::EndgameToMainMenu() {
 }
 
 void UIController::HideGamePlayUI() {
+    // A finished room has no clock, whatever was pressed during its slide.
+    isStartCounting = false;
     if (auto* skip = at(skipButtons, 0)) skip->gameObject().setActive(false);
     show(timeGO, false);
     show(hintButton, false);

@@ -1,5 +1,6 @@
 #include "sdk/analytics/Analytics.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -39,9 +40,22 @@ void Analytics::setClock(std::function<std::string()> c) {
     clock_ = std::move(c);
 }
 
+std::string AnalyticsEvent::describe() const {
+    std::string out = name;
+    for (auto& p : params) {
+        out += ' ';
+        out += p.key;
+        out += '=';
+        std::visit([&](auto& x) { out += fmt::format("{}", x); }, p.value);
+    }
+    return out;
+}
+
 void Analytics::logEvent(std::string name, std::vector<AnalyticsParam> params) {
     std::lock_guard l(m_);
     AnalyticsEvent ev{clock_ ? clock_() : std::string(), std::move(name), std::move(params)};
+    // The engine log gets a readable copy, so a run's story reads in one place.
+    engine::log::info("[Analytics] " + ev.describe());
     if (!file_.empty() && !writeFailed_) {
         if (!out_.is_open()) out_.open(file_, std::ios::app);
         nlohmann::json line;

@@ -1,8 +1,9 @@
 #pragma once
 // Stand-in for the cloud analytics SDK: named events with ordered, typed
-// parameters. Events are kept in memory (tests read them) and appended, one
-// JSON object a line, to <data-dir>/analytics.jsonl, flushed per event. A
-// failed write is logged once and never stops the game.
+// parameters. Events are kept in memory (tests read them), written to the
+// engine log as "[Analytics] name key=value ...", and appended, one JSON
+// object a line, to <data-dir>/analytics.jsonl, flushed per event. A failed
+// write is logged once and never stops the game.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,8 @@ struct AnalyticsEvent {
     std::string name;
     std::vector<AnalyticsParam> params;
     const AnalyticsParam* find(std::string_view key) const;
+    // "name key=value key=value", as the engine log shows it.
+    std::string describe() const;
 };
 
 class Analytics {

@@ -43,6 +43,7 @@
 #include "game/screens/UIController.h"
 #include "game/services/AnalyticsConnection.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/state/ColorDefine.h"
 #include "game/state/Common.h"
 #include "game/state/PlayerData.h"
 #include "sdk/analytics/Analytics.h"
@@ -160,7 +161,8 @@ protected:
     void buildScene(std::vector<RoomAsset> rooms, std::vector<RoomAsset> bigRooms = {}) {
         auto& managers = engine::GameObject::create("Managers");
         managers.addComponent<engine::EventSystem>();
-        adManager = &managers.addComponent<KORM::AdManager>();
+        // Its own object, so a test can take the mediation manager away alone.
+        adManager = &engine::GameObject::create("AdManager").addComponent<KORM::AdManager>();
         managers.addComponent<Advertisements>();
         managers.addComponent<NativeAdsManager>();
         analyticsManager = &managers.addComponent<FirebaseAnalyticsManager>();
@@ -191,6 +193,7 @@ protected:
         auto& timer = rect(gameplay, "Timer", {0, 880}, {260, 100});
         timer.addComponent<engine::Image>().raycastTarget = false;
         timeText = &label(timer, "Label");
+        timeText->setColor(ColorDefine::TimeRun);
         auto& hint = button(gameplay, "Hint", {-420, 880});
         auto& freeze = button(gameplay, "Freeze", {-230, 880});
         auto& magnet = button(gameplay, "Magnet", {230, 880});
