@@ -236,7 +236,7 @@ void UIController::onEnable() { OnGoldChange.add(this, &UIController::DisplayGol
 void UIController::onDisable() { OnGoldChange.remove(this, &UIController::DisplayGoldText); }
 
 void UIController::start() {
-    show(moreGameButton, ads() && Advertisements::moreGamesInit);
+    show(moreGameButton, Advertisements::moreGamesInit);
     Debug::Log("start UI");
     DisplayGoldText();
     UpdateItemNumberTexts();
@@ -300,18 +300,34 @@ void UIController::BackToMainMenu(bool isTutorial) {
 
 // --- panels ---------------------------------------------------------------------------
 
+namespace {
+// Opens a panel by its tween. A panel hidden without closing (left for the
+// menu) starts its opening from the beginning; one still closing stops
+// closing and turns back.
+void openPanel(const UIController::ObjectRef& panel, const engine::Ref<engine::TweenAnimation>& tweenRef,
+               UIController& ui, engine::RoutineHandle& closing) {
+    ui.stopRoutine(closing);
+    auto* go = panel.get();
+    const bool wasHidden = go && !go->activeSelf();
+    show(go, true);
+    if (auto* tween = tweenRef.get()) {
+        if (wasHidden) tween->Rewind();
+        tween->PlayForward();
+    }
+}
+}  // namespace
+
 void UIController::OpenSettings() {
     softClick();
-    show(moreGameButton, ads() && Advertisements::moreGamesInit);
-    show(settingsUI, true);
-    if (auto* tween = settingsUITween.get()) tween->PlayForward();
+    show(moreGameButton, Advertisements::moreGamesInit);
+    openPanel(settingsUI, settingsUITween, *this, closingSettings_);
     if (auto* a = ads()) a->ShowMRecAd(false);
 }
 
 void UIController::CloseSettings() {
     softClick();
     if (auto* tween = settingsUITween.get()) tween->PlayBackwards();
-    startRoutine(OnDelayDisableSettingsUI());
+    closingSettings_ = startRoutine(OnDelayDisableSettingsUI());
 }
 
 engine::Routine UIController::OnDelayDisableSettingsUI() {
@@ -324,8 +340,7 @@ void UIController::OpenIngameSettings() {
     softClick();
     // Game time stands still while the panel is open.
     engine::Time::setTimeScale(0);
-    show(ingameSettingsUI, true);
-    if (auto* tween = ingameSettingsUITween.get()) tween->PlayForward();
+    openPanel(ingameSettingsUI, ingameSettingsUITween, *this, closingIngameSettings_);
     if (auto* a = ads()) a->ShowMRecAd(false);
 }
 
@@ -333,7 +348,7 @@ void UIController::CloseIngameSettings() {
     softClick();
     engine::Time::setTimeScale(1);
     if (auto* tween = ingameSettingsUITween.get()) tween->PlayBackwards();
-    startRoutine(OnDelayDisableIngameSettingsUI());
+    closingIngameSettings_ = startRoutine(OnDelayDisableIngameSettingsUI());
 }
 
 engine::Routine UIController::OnDelayDisableIngameSettingsUI() {

@@ -252,5 +252,5 @@ private:
     bool isMagnetActive = false;
     int magnetCounter = 0;
     bool isReplayWhenComplete = false;
-    std::uint64_t goldListener_ = 0;
+    engine::RoutineHandle closingSettings_, closingIngameSettings_;
 };

@@ -7,7 +7,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include <cmath>
+
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/ads/Advertisements.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/MyWorldManager.h"
 #include "ScreensFixture.h"
@@ -259,6 +263,71 @@ TEST_F(GameplayFixture, TheFinishedRoomsReplayButtonReallyReplaysTheRoom) {
     EXPECT_FALSE(shown("Gameplay Canvas 1/Finished Replay"));
     EXPECT_TRUE(gm().CurrentRoom()->scrollViewContentRT->gameObject().activeInHierarchy()) << "the tray is back";
     EXPECT_EQ(gm().RoomDataList()[0].Attempts(), 2) << "one start per tap";
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+TEST_F(GameplayFixture, TheCurtainMirrorsItsBarAndHidesItselfInRealTime) {
+    enter(1);
+    tap("Main Menu/Home/Main Buttons/Play");
+    EXPECT_TRUE(shown("Loading Canvas"));
+    ui().OpenIngameSettings();  // time scale 0: the curtain still goes
+    waitReal(0.3);
+    EXPECT_TRUE(shown("Loading Canvas"));
+    const std::string label = text("Loading Canvas/Percent");
+    EXPECT_NE(label, "0%");
+    const float fill = find("Loading Canvas/Bar/Fill")->getComponent<engine::Image>()->fillAmount();
+    EXPECT_EQ(label, std::to_string(std::lround(fill * 100)) + "%");
+    EXPECT_NEAR(find("Loading Canvas/Bar/Marker")->transform().anchoredPosition().x, fill * 790 - 395, 1e-3);
+    waitReal(0.35);
+    EXPECT_FALSE(shown("Loading Canvas"));
+}
+
+TEST_F(GameplayFixture, PlayGameShowsTheControlsOfANormalRoom) {
+    PlayerData::SetHintNumber(2);
+    enter(7);
+    playFromList(7);
+    EXPECT_FALSE(shown("Main Menu"));
+    EXPECT_TRUE(shown("Background Canvas/Gameplay Background"));
+    EXPECT_FALSE(shown("Background Canvas/Menu Background"));
+    EXPECT_TRUE(shown("Gameplay Canvas 0"));
+    EXPECT_TRUE(shown("Gameplay Canvas 1/Safe Area/Top Bar/Skip"));
+    EXPECT_TRUE(shown("Gameplay Canvas 1/Safe Area/Top Bar/Timer"));
+    EXPECT_TRUE(shown("Gameplay Canvas 1/Power Ups/Freeze"));
+    EXPECT_TRUE(interactable("Gameplay Canvas 1/Power Ups/Freeze")) << "open from room 7";
+    EXPECT_FALSE(shown("Gameplay Canvas 1/Finished Replay"));
+    EXPECT_EQ(text("Gameplay Canvas 1/Power Ups/Hint/Unlocked/Count/Label"), "2");
+    EXPECT_FALSE(shown("Gameplay Canvas 1/Power Ups/Hint/Unlocked/Ad"));
+    EXPECT_TRUE(shown("Gameplay Canvas 1/Power Ups/Magnet/Unlocked/Ad")) << "an empty stock needs an ad";
+    EXPECT_TRUE(shown("Gameplay Canvas 1/Demo UI"));
+}
+
+TEST_F(GameplayFixture, OpeningMyWorldRestartsItsInterstitialCountdownAndLeavingStopsIt) {
+    enter(3);
+    Advertisements::count_time_countdown_inters_myworld = 12;
+    tap(kMyWorldButton);
+    EXPECT_TRUE(Advertisements::start_countdown_show_inters_myworld);
+    EXPECT_EQ(Advertisements::count_time_countdown_inters_myworld, 0);
+    EXPECT_TRUE(shown("Background Canvas/MyWorld Background"));
+    tap("MyWorld Canvas/Safe Area/Header/Back");
+    EXPECT_FALSE(Advertisements::start_countdown_show_inters_myworld);
+    EXPECT_FALSE(shown("Background Canvas/MyWorld Background"));
+}
+
+TEST_F(GameplayFixture, ReopeningSettingsWhileTheyCloseKeepsThemOpen) {
+    enter(1);
+    tap("Main Menu/Top/Settings");
+    waitReal(0.4);
+    tap("Settings Canvas/Panel/Close");
+    waitReal(0.2);
+    ui().OpenSettings();
+    waitReal(0.5);
+    EXPECT_TRUE(shown("Settings Canvas"));
+    EXPECT_NEAR(find("Settings Canvas/Panel")->transform().localScale().x, 1.0f, 1e-4);
 }
 
 }  // namespace
