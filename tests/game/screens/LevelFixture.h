@@ -233,15 +233,16 @@ protected:
         auto& goldText = label(victory, "Gold", {0, 0});
         auto& endImage = rect(victory, "Picture", {0, 400}, {500, 500}).addComponent<engine::Image>();
         auto& vfx = rect(victory, "Confetti", {0, 600}, {10, 10}).addComponent<engine::ParticleSystem>();
+        vfx.playOnAwake = false;
 
         auto& lose = screen(canvasGo, "Lose");
-        auto& bonusTime = button(lose, "Bonus Time", {0, -200});
         // The second bonus-time button lives on the lose screen only.
         auto& moreTime = button(lose, "More Time", {0, -350});
         auto& loseMenu = button(lose, "Menu", {-300, -600});
         auto& loseReplay = button(lose, "Replay", {300, -600});
 
         auto& timeUp = screen(canvasGo, "Time Up");
+        auto& bonusTime = button(timeUp, "Bonus Time", {0, -200});
         auto& noThanks = button(timeUp, "No Thanks", {0, -400});
 
         auto& tutorials = screen(canvasGo, "Tutorials");
