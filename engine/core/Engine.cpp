@@ -279,6 +279,9 @@ void Engine::destroyPending() {
                            list.end());
             }
         }
+        // Again once the memory is gone: a cache rebuilt by a destroy hook
+        // above still holds the objects of this batch.
+        bumpStructure();
     }
     componentsDirty_ = false;
 }
@@ -291,6 +294,7 @@ void Engine::unloadScene(Scene& s) {
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
     s.roots_.clear();
+    bumpStructure();  // a cache rebuilt by a destroy hook above held these objects
 }
 
 }  // namespace engine

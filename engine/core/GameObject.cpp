@@ -273,6 +273,8 @@ void forEachObject(const std::function<bool(GameObject&)>& visit) {
 void destroy(GameObject* obj) {
     if (!alive(obj) || obj->destroyRequested_) return;
     obj->destroyRequested_ = true;
+    // Passes that skip doomed objects (drawing, hit-testing) see it at once.
+    Engine::get().bumpStructure();
     Engine::get().requestDestroy(obj->shared_from_this());
 }
 
