@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace engine {
@@ -30,14 +31,14 @@ void Canvas::onDestroy() {
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>(); c && c->enabled()) return false;
+        if (auto* c = ui::first<Canvas>(*p); c && c->enabled()) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>(); c && c->enabled()) root = c;
+        if (auto* c = ui::first<Canvas>(*p); c && c->enabled()) root = c;
     return root;
 }
 
@@ -51,9 +52,9 @@ Vec2 Canvas::canvasToScreen(Vec2 local) const { return Camera::main().worldToScr
 
 bool Canvas::receivesPointerEvents() const {
     for (const GameObject* g = &gameObject(); g; g = g->parent()) {
-        auto* c = g->getComponent<Canvas>();
+        auto* c = ui::first<Canvas>(*g);
         if (!c || !c->enabled()) continue;
-        if (auto* r = g->getComponent<GraphicRaycaster>(); r && r->enabled()) return true;
+        if (auto* r = ui::first<GraphicRaycaster>(*g); r && r->enabled()) return true;
     }
     return false;
 }
@@ -65,11 +66,15 @@ std::vector<Canvas*> Canvas::rootsInDrawOrder() {
 
 void Canvas::fitToScreen() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+    fitAsRoot(getComponent<CanvasScaler>());
+}
+
+void Canvas::fitAsRoot(const CanvasScaler* scaler) {
+    if (renderMode == RenderMode::WorldSpace) return;
     Transform& t = transform();
     ensureRect(t);
     const Camera& cam = Camera::main();
     const Vec2 screen{float(Screen::width()), float(Screen::height())};
-    auto* scaler = getComponent<CanvasScaler>();
     float factor = scaler && scaler->enabled() ? scaler->factorFor(screen) : 1.0f;
     if (!(factor > 0)) factor = 1.0f;
     scaleFactor_ = factor;

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class CanvasScaler;
 class Transform;
 template <class T> class TypeBuilder;
 
@@ -60,6 +61,10 @@ public:
     static void describe(TypeBuilder<Canvas>& t);
 
 private:
+    friend class UiRuntime;
+    // fitToScreen for a canvas already known to be a root, with its scaler
+    // (the object's first CanvasScaler, or null) already found.
+    void fitAsRoot(const CanvasScaler* scaler);
     float scaleFactor_ = 1.0f;
 };
 

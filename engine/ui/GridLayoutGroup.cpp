@@ -19,11 +19,10 @@ void GridLayoutGroup::describe(TypeBuilder<GridLayoutGroup>& t) {
         .field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
-std::vector<float> GridLayoutGroup::settings() const {
-    auto s = LayoutGroup::settings();
-    s.insert(s.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, float(startCorner), float(startAxis),
-                       float(constraint), float(constraintCount)});
-    return s;
+void GridLayoutGroup::settings(Settings& s) const {
+    LayoutGroup::settings(s);
+    s.add({cellSize.x, cellSize.y, spacing.x, spacing.y, float(startCorner), float(startAxis), float(constraint),
+           float(constraintCount)});
 }
 
 namespace {
@@ -61,7 +60,7 @@ void GridLayoutGroup::cellCounts(int n, int& columns, int& rows) const {
 }
 
 float GridLayoutGroup::preferredSize(int axis) const {
-    int n = int(layout::children(transform()).size());
+    int n = int(layout::childCount(transform()));
     if (n == 0) return axis == 0 ? float(padding.horizontal()) : float(padding.vertical());
     int cols, rows;
     cellCounts(n, cols, rows);
@@ -70,7 +69,8 @@ float GridLayoutGroup::preferredSize(int axis) const {
 }
 
 void GridLayoutGroup::layoutChildren() {
-    auto kids = layout::children(transform());
+    layout::children(transform(), kids_);
+    auto& kids = kids_;
     int n = int(kids.size());
     if (n == 0) return;
     int cols, rows;

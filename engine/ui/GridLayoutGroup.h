@@ -26,7 +26,7 @@ public:
     static void describe(TypeBuilder<GridLayoutGroup>& t);
 
 protected:
-    std::vector<float> settings() const override;
+    void settings(Settings& out) const override;
 };
 
 }  // namespace engine

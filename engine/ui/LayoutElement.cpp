@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -21,15 +22,22 @@ void LayoutElement::describe(TypeBuilder<LayoutElement>& t) {
 namespace layout {
 
 namespace {
-const LayoutElement* element(const Transform& t) {
-    auto* e = t.getComponent<LayoutElement>();
-    return e && e->enabled() ? e : nullptr;
-}
+const LayoutElement* element(const Transform& t) { return enabledElement(t.gameObject()); }
 const LayoutGroup* group(const Transform& t) {
-    auto* g = t.getComponent<LayoutGroup>();
+    auto* g = ui::first<LayoutGroup>(t.gameObject());
     return g && g->enabled() ? g : nullptr;
 }
+bool takesPart(const GameObject& ch) {
+    if (!ch.activeSelf() || ch.destroyRequested()) return false;
+    auto* e = enabledElement(ch);
+    return !(e && e->ignoreLayout);
+}
 }  // namespace
+
+const LayoutElement* enabledElement(const GameObject& go) {
+    auto* e = ui::first<LayoutElement>(go);
+    return e && e->enabled() ? e : nullptr;
+}
 
 float preferredSize(const Transform& t, int axis) {
     if (auto* e = element(t)) {
@@ -51,13 +59,20 @@ float flexibleSize(const Transform& t, int axis) {
 
 std::vector<Transform*> children(const Transform& t) {
     std::vector<Transform*> out;
-    for (auto& ch : t.gameObject().children()) {
-        if (!ch->activeSelf() || ch->destroyRequested()) continue;
-        Transform& ct = ch->transform();
-        if (auto* e = element(ct); e && e->ignoreLayout) continue;
-        out.push_back(&ct);
-    }
+    children(t, out);
     return out;
+}
+
+void children(const Transform& t, std::vector<Transform*>& out) {
+    out.clear();
+    for (auto& ch : t.gameObject().children())
+        if (takesPart(*ch)) out.push_back(&ch->transform());
+}
+
+std::size_t childCount(const Transform& t) {
+    std::size_t n = 0;
+    for (auto& ch : t.gameObject().children()) n += takesPart(*ch) ? 1 : 0;
+    return n;
 }
 
 }  // namespace layout

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine {
 
 template <class T> class TypeBuilder;
@@ -29,6 +31,12 @@ float preferredSize(const Transform& t, int axis);
 float flexibleSize(const Transform& t, int axis);
 // Active children that take part in a layout (ignoreLayout excluded).
 std::vector<Transform*> children(const Transform& t);
+// The same into a list kept by the caller (cleared first), so repeated
+// passes reuse its storage.
+void children(const Transform& t, std::vector<Transform*>& out);
+std::size_t childCount(const Transform& t);
+// The object's first LayoutElement when it is enabled, else null.
+const LayoutElement* enabledElement(const GameObject& go);
 }  // namespace layout
 
 }  // namespace engine

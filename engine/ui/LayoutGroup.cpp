@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/LayoutElement.h"
@@ -66,41 +67,73 @@ void LayoutGroup::placeChild(Transform& child, Vec2 off, Vec2 size) {
     setAnchoredPositionIfChanged(child, {off.x + size.x * pv.x, -(off.y + size.y * (1 - pv.y))});
 }
 
-std::vector<LayoutGroup::Seen> LayoutGroup::signature() const {
-    std::vector<Seen> out;
-    for (auto& ch : gameObject().children()) {
-        const Transform& t = ch->transform();
-        Seen seen{ch->instanceId(), ch->activeSelf() && !ch->destroyRequested(), t.size(), t.pivot(), false, {}, {}};
-        if (auto* e = ch->getComponent<LayoutElement>(); e && e->enabled()) {
-            seen.ignored = e->ignoreLayout;
-            seen.preferred = {e->preferredWidth, e->preferredHeight};
-            seen.flexible = {e->flexibleWidth, e->flexibleHeight};
-        }
-        out.push_back(seen);
+LayoutGroup::Seen LayoutGroup::seenOf(const GameObject& ch) {
+    const Transform& t = ch.transform();
+    Seen seen{ch.instanceId(), ch.activeSelf() && !ch.destroyRequested(), t.size(), t.pivot(), false, {}, {}};
+    seen.version = t.version();
+    if (auto* e = layout::enabledElement(ch)) {
+        seen.ignored = e->ignoreLayout;
+        seen.preferred = {e->preferredWidth, e->preferredHeight};
+        seen.flexible = {e->flexibleWidth, e->flexibleHeight};
+        seen.element = e;
     }
-    return out;
+    return seen;
 }
 
-std::vector<float> LayoutGroup::settings() const {
-    return {float(padding.left), float(padding.right), float(padding.top), float(padding.bottom), float(childAlignment)};
+bool LayoutGroup::signatureMatches(bool refresh) const {
+    const auto& kids = gameObject().children();
+    if (kids.size() != seen_.size()) return false;
+    const std::uint64_t structure = Engine::get().structureVersion();
+    const bool quick = structure == seenStructure_;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const GameObject& ch = *kids[i];
+        Seen& was = seen_[i];
+        if (quick && ch.instanceId() == was.id && ch.transform().version() == was.version) {
+            // Only the element's settings (plain fields) can have moved.
+            if (const LayoutElement* e = was.element;
+                e && (e->ignoreLayout != was.ignored || Vec2{e->preferredWidth, e->preferredHeight} != was.preferred ||
+                      Vec2{e->flexibleWidth, e->flexibleHeight} != was.flexible))
+                return false;
+            continue;
+        }
+        Seen now = seenOf(ch);
+        if (!now.sameInputs(was)) return false;
+        if (refresh) {
+            was.version = now.version;
+            was.element = now.element;
+        }
+    }
+    if (refresh) seenStructure_ = structure;
+    return true;
 }
 
-bool LayoutGroup::needsLayout() const {
+void LayoutGroup::settings(Settings& s) const {
+    s.add({float(padding.left), float(padding.right), float(padding.top), float(padding.bottom), float(childAlignment)});
+}
+
+bool LayoutGroup::changedSinceLastPass(bool refresh) const {
     const Transform& t = transform();
-    return dirty_ || t.childrenVersion() != seenChildren_ || t.size() != seenSize_ || t.pivot() != seenPivot_ ||
-           settings() != seenSettings_ || signature() != seen_;
+    if (dirty_ || t.childrenVersion() != seenChildren_ || t.size() != seenSize_ || t.pivot() != seenPivot_) return true;
+    Settings now;
+    settings(now);
+    return !(now == seenSettings_) || !signatureMatches(refresh);
 }
+
+bool LayoutGroup::needsLayout() const { return changedSinceLastPass(false); }
 
 void LayoutGroup::layoutIfNeeded() {
-    if (!needsLayout()) return;
+    if (!changedSinceLastPass(true)) return;
     layoutChildren();
     dirty_ = false;
     const Transform& t = transform();
     seenChildren_ = t.childrenVersion();
     seenSize_ = t.size();
     seenPivot_ = t.pivot();
-    seenSettings_ = settings();
-    seen_ = signature();
+    seenSettings_ = {};
+    settings(seenSettings_);
+    seen_.clear();
+    for (auto& ch : gameObject().children()) seen_.push_back(seenOf(*ch));
+    seenStructure_ = Engine::get().structureVersion();
 }
 
 // --- rows and columns ---------------------------------------------------------
@@ -113,11 +146,10 @@ void HorizontalOrVerticalLayoutGroup::describe(TypeBuilder<HorizontalOrVerticalL
         .field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
         .field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
 }
-std::vector<float> HorizontalOrVerticalLayoutGroup::settings() const {
-    auto s = LayoutGroup::settings();
-    s.insert(s.end(), {spacing, float(childForceExpandWidth), float(childForceExpandHeight), float(childControlWidth),
-                       float(childControlHeight), float(reverseArrangement)});
-    return s;
+void HorizontalOrVerticalLayoutGroup::settings(Settings& s) const {
+    LayoutGroup::settings(s);
+    s.add({spacing, float(childForceExpandWidth), float(childForceExpandHeight), float(childControlWidth),
+           float(childControlHeight), float(reverseArrangement)});
 }
 
 void HorizontalLayoutGroup::describe(TypeBuilder<HorizontalLayoutGroup>&) {}
@@ -125,21 +157,26 @@ void VerticalLayoutGroup::describe(TypeBuilder<VerticalLayoutGroup>&) {}
 
 float HorizontalOrVerticalLayoutGroup::preferredSize(int axis) const {
     const int main = vertical_ ? 1 : 0;
-    auto kids = layout::children(transform());
     float pad = axis == 0 ? float(padding.horizontal()) : float(padding.vertical());
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     float total = 0;
-    for (auto* c : kids) {
-        Vec2 cs = c->size();
-        float p = control ? layout::preferredSize(*c, axis) : (axis == 0 ? cs.x : cs.y);
+    std::size_t n = 0;
+    for (auto& ch : gameObject().children()) {
+        if (!ch->activeSelf() || ch->destroyRequested()) continue;
+        if (auto* e = layout::enabledElement(*ch); e && e->ignoreLayout) continue;
+        const Transform& c = ch->transform();
+        Vec2 cs = c.size();
+        float p = control ? layout::preferredSize(c, axis) : (axis == 0 ? cs.x : cs.y);
         total = axis == main ? total + p : std::max(total, p);
+        ++n;
     }
-    if (axis == main && kids.size() > 1) total += spacing * float(kids.size() - 1);
+    if (axis == main && n > 1) total += spacing * float(n - 1);
     return pad + total;
 }
 
 void HorizontalOrVerticalLayoutGroup::layoutChildren() {
-    auto kids = layout::children(transform());
+    layout::children(transform(), kids_);
+    auto& kids = kids_;
     if (reverseArrangement) std::reverse(kids.begin(), kids.end());
     const int main = vertical_ ? 1 : 0, cross = 1 - main;
     const Vec2 size = transform().size();
@@ -152,7 +189,12 @@ void HorizontalOrVerticalLayoutGroup::layoutChildren() {
 
     // Main axis: sizes, then the free space shared by flexible weights (or
     // by slots when sizes are not controlled).
-    std::vector<float> len(n), slot(n), weight(n);
+    len_.assign(n, 0);
+    slot_.assign(n, 0);
+    weight_.assign(n, 0);
+    auto& len = len_;
+    auto& slot = slot_;
+    auto& weight = weight_;
     float used = spacing * float(n - 1), totalWeight = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Vec2 cs = kids[i]->size();

@@ -6,7 +6,10 @@
 // UiRuntime for when passes run). Moving a child alone does not: a child
 // tweened inside a row stays where the tween puts it until the next change.
 // Children are anchored to the group's top-left corner while laid out.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -19,6 +22,7 @@ namespace engine {
 
 template <class T> class TypeBuilder;
 class FieldContext;
+class LayoutElement;
 class Transform;
 
 struct RectOffset {
@@ -52,13 +56,28 @@ public:
 
 protected:
     // Every setting the layout depends on, compared between passes (the
-    // settings are plain fields, so changes are found by looking).
-    virtual std::vector<float> settings() const;
+    // settings are plain fields, so changes are found by looking). A fixed
+    // list, so the comparison each frame allocates nothing.
+    struct Settings {
+        static constexpr std::size_t kMax = 32;
+        std::array<float, kMax> values{};
+        std::size_t count = 0;
+        void add(std::initializer_list<float> vs) {
+            for (float v : vs)
+                if (count < kMax) values[count++] = v;
+        }
+        bool operator==(const Settings& o) const {
+            return count == o.count && std::equal(values.begin(), values.begin() + count, o.values.begin());
+        }
+    };
+    virtual void settings(Settings& out) const;
     // Alignment fraction along an axis: 0 left/top .. 1 right/bottom.
     float alignmentOnAxis(int axis) const;
     // Puts a child at an offset from the group's top-left corner (x right,
     // y down) with a size, anchoring it top-left.
     static void placeChild(Transform& child, Vec2 offsetFromTopLeft, Vec2 size);
+    // The children being laid out, kept between passes for its storage.
+    std::vector<Transform*> kids_;
 
 private:
     struct Seen {
@@ -68,11 +87,24 @@ private:
         // A LayoutElement's wishes: ignored flag, preferred and flexible sizes.
         bool ignored;
         Vec2 preferred, flexible;
-        constexpr bool operator==(const Seen&) const = default;
+        // Not compared; a shortcut: while the object structure and the
+        // child's transform version stay, so do its size (the group's size
+        // being the same), pivot, active state and which element it has.
+        std::uint64_t version = 0;
+        const LayoutElement* element = nullptr;
+        bool sameInputs(const Seen& o) const {
+            return id == o.id && active == o.active && size == o.size && pivot == o.pivot && ignored == o.ignored &&
+                   preferred == o.preferred && flexible == o.flexible;
+        }
     };
-    std::vector<Seen> signature() const;
-    std::vector<Seen> seen_;
-    std::vector<float> seenSettings_;
+    static Seen seenOf(const GameObject& child);
+    // Whether the children look as they did at the last pass; with refresh,
+    // the shortcuts of those that moved without changing are brought up to date.
+    bool signatureMatches(bool refresh) const;
+    bool changedSinceLastPass(bool refresh) const;
+    mutable std::vector<Seen> seen_;
+    mutable std::uint64_t seenStructure_ = ~0ull;
+    Settings seenSettings_;
     std::uint64_t seenChildren_ = ~0ull;
     Vec2 seenSize_{-1, -1}, seenPivot_{-1, -1};
     bool dirty_ = true;
@@ -94,9 +126,12 @@ public:
     static void describe(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t);
 
 protected:
-    std::vector<float> settings() const override;
+    void settings(Settings& out) const override;
     explicit HorizontalOrVerticalLayoutGroup(bool vertical = false) : vertical_(vertical) {}
     bool vertical_;
+
+private:
+    std::vector<float> len_, slot_, weight_;  // per child, kept for their storage
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

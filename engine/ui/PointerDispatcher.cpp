@@ -35,18 +35,21 @@ GameObject* handlerOf(GameObject* go) {
 template <class I, class F>
 bool execute(GameObject* go, const char* what, F&& call) {
     if (!alive(go)) return false;
-    auto comps = go->components();  // handlers may add or remove components
+    // By index up to the count at the start: components a handler adds wait
+    // for the next event, and none is removed before the frame ends.
+    const std::size_t n = go->components().size();
     bool any = false;
-    for (auto& c : comps) {
-        auto* h = dynamic_cast<I*>(c.get());
+    for (std::size_t i = 0; i < n && i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        auto* h = dynamic_cast<I*>(c);
         if (!h || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         any = true;
         try {
             call(*h);
         } catch (const std::exception& ex) {
-            log::error(std::string("UI ") + what + " handler on " + go->name() + " threw: " + ex.what(), c.get());
+            log::error(std::string("UI ") + what + " handler on " + go->name() + " threw: " + ex.what(), c);
         } catch (...) {
-            log::error(std::string("UI ") + what + " handler on " + go->name() + " threw", c.get());
+            log::error(std::string("UI ") + what + " handler on " + go->name() + " threw", c);
         }
     }
     return any;
@@ -60,10 +63,9 @@ GameObject* executeHierarchy(GameObject* go, const char* what, F&& call) {
     return target;
 }
 
-std::vector<GameObject*> pathToRoot(GameObject* go) {
-    std::vector<GameObject*> out;
+void pathToRoot(GameObject* go, std::vector<GameObject*>& out) {
+    out.clear();
     for (GameObject* g = go; g; g = g->parent()) out.push_back(g);
-    return out;
 }
 
 }  // namespace
@@ -80,8 +82,10 @@ void PointerDispatcher::process() {
     Engine* eng = Engine::current();
     if (!eng) return;
     EventSystem* es = rt_.currentEventSystem();
-    const auto touches = eng->input().currentTouches();  // copy: handlers may feed input
-    std::vector<int> seen;
+    auto& touches = touches_;
+    touches.assign(eng->input().currentTouches().begin(), eng->input().currentTouches().end());  // handlers may feed input
+    auto& seen = seen_;
+    seen.clear();
     for (const Touch& t : touches) {
         seen.push_back(t.fingerId);
         if (!es) continue;
@@ -203,8 +207,12 @@ void PointerDispatcher::release(Pointer& p, Vec2 pos) {
 }
 
 void PointerDispatcher::updateHover(Pointer& p, GameObject* hit) {
-    std::vector<GameObject*> now = pathToRoot(alive(hit) ? hit : nullptr);
-    std::vector<GameObject*> before;
+    // Kept lists: a drag updates the hover every frame. Handlers never
+    // re-enter here (they run inside process(), which is not re-entered).
+    auto& now = hoverNow_;
+    auto& before = hoverBefore_;
+    pathToRoot(alive(hit) ? hit : nullptr, now);
+    before.clear();
     for (auto& r : p.hovered)
         if (GameObject* g = r.get()) before.push_back(g);
     auto contains = [](const std::vector<GameObject*>& v, GameObject* g) {

@@ -22,6 +22,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEventData.h"
@@ -61,6 +62,10 @@ private:
 
     UiRuntime& rt_;
     std::map<int, Pointer> pointers_;
+    // Scratch of a pass, kept for its storage.
+    std::vector<Touch> touches_;
+    std::vector<int> seen_;
+    std::vector<GameObject*> hoverNow_, hoverBefore_;
 };
 
 }  // namespace engine

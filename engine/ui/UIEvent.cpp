@@ -53,19 +53,20 @@ bool fit(const Arg& in, Arg::Kind want, Arg& out) {
 
 bool detail::invokePersistent(const PersistentCall& call, const Arg& dynamicArg) {
     GameObject* go = call.target.get();
-    const std::string what = (call.component.empty() ? std::string("?") : call.component) + "." + call.method;
+    // Spelled out only for a message: an invoke that works builds no strings.
+    auto what = [&] { return (call.component.empty() ? std::string("?") : call.component) + "." + call.method; };
     if (!go) {
-        log::warning("UI event call " + what + " has no target object");
+        log::warning("UI event call " + what() + " has no target object");
         return false;
     }
     Component* c = findTarget(*go, call);
     if (!c) {
-        log::error("UI event call " + what + ": no such component on " + go->name(), go);
+        log::error("UI event call " + what() + ": no such component on " + go->name(), go);
         return false;
     }
     const MethodInfo* m = c->typeInfo().findMethod(call.method);
     if (!m) {
-        log::error("UI event call " + what + ": no method " + call.method + " on " + c->typeInfo().name, go);
+        log::error("UI event call " + what() + ": no method " + call.method + " on " + c->typeInfo().name, go);
         return false;
     }
     Arg given = call.arg;
@@ -75,7 +76,7 @@ bool detail::invokePersistent(const PersistentCall& call, const Arg& dynamicArg)
         arg = Arg::none();
     } else if (given.kind != Arg::Kind::None) {
         if (!fit(given, m->param, arg)) {
-            log::error("UI event call " + what + ": argument does not fit the method", go);
+            log::error("UI event call " + what() + ": argument does not fit the method", go);
             return false;
         }
     } else if (dynamicArg.kind != Arg::Kind::None && fit(dynamicArg, m->param, arg)) {

@@ -2,11 +2,12 @@
 // A UI callback list in two parts: persistent calls bound in scene files
 // (target object, component type, method by name, optional fixed argument)
 // and listeners added by code. invoke() runs the persistent calls first, then
-// the code listeners, over a snapshot taken at the start, so a listener may
-// add or remove listeners (or destroy the button) safely. An exception thrown
-// by one listener is logged and the others still run.
+// the code listeners as they stood at the start, so a listener may add or
+// remove listeners (or destroy the button) safely. An exception thrown by one
+// listener is logged and the others still run.
 #include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,27 +77,36 @@ public:
     // A listener owned by an object: skipped once the owner is destroyed.
     Token addListener(const Object* owner, Fn fn) { return addEntry(owner, std::move(fn)); }
     void removeListener(Token t) {
-        std::erase_if(listeners_, [t](const Entry& e) { return e.token == t; });
+        if (!listeners_) return;
+        writable().erase(std::remove_if(listeners_->begin(), listeners_->end(), [t](const Entry& e) { return e.token == t; }),
+                         listeners_->end());
     }
     // Removes the code listeners only; scene-bound calls stay.
-    void removeAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
+    void removeAllListeners() {
+        if (listeners_ && !listeners_->empty()) listeners_ = std::make_shared<std::vector<Entry>>();
+    }
+    std::size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
     void invoke(Args... args) {
-        auto persistent = persistent_;
-        auto listeners = listeners_;
+        // The code listeners are shared with the running invoke and copied
+        // only when one changes them meanwhile, so an invoke allocates
+        // nothing. Scene-bound calls are fixed once loaded; walked by index
+        // over the count at the start, one added meanwhile waits.
+        const std::shared_ptr<const std::vector<Entry>> listeners = listeners_;
         Arg dyn = Arg::none();
         if constexpr (sizeof...(Args) == 1) dyn = detail::toArg(args...);
-        for (const auto& call : persistent) {
+        const std::size_t persistentCount = persistent_.size();
+        for (std::size_t i = 0; i < persistentCount && i < persistent_.size(); ++i) {
             try {
-                detail::invokePersistent(call, dyn);
+                detail::invokePersistent(persistent_[i], dyn);
             } catch (const std::exception& ex) {
-                detail::logListenerException(ex.what(), call.component + "." + call.method);
+                logPersistentException(i, ex.what());
             } catch (...) {
-                detail::logListenerException("unknown exception", call.component + "." + call.method);
+                logPersistentException(i, "unknown exception");
             }
         }
-        for (const auto& e : listeners) {
+        if (!listeners) return;
+        for (const auto& e : *listeners) {
             if (e.hasOwner && (e.owner.expired() || static_cast<const Object*>(e.ownerPtr)->isDestroyed())) continue;
             try {
                 e.fn(args...);
@@ -116,6 +126,18 @@ private:
         const Object* ownerPtr = nullptr;
         Fn fn;
     };
+    void logPersistentException(std::size_t i, const char* what) const {
+        if (i < persistent_.size())
+            detail::logListenerException(what, persistent_[i].component + "." + persistent_[i].method);
+        else
+            detail::logListenerException(what, "scene call");
+    }
+    // The list to change: copied first while an invoke is walking it.
+    std::vector<Entry>& writable() {
+        if (!listeners_) listeners_ = std::make_shared<std::vector<Entry>>();
+        else if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Entry>>(*listeners_);
+        return *listeners_;
+    }
     Token addEntry(const Object* owner, Fn fn) {
         Entry e;
         const Token token = ++nextToken_;
@@ -126,10 +148,10 @@ private:
             e.ownerPtr = owner;
         }
         e.fn = std::move(fn);
-        listeners_.push_back(std::move(e));
+        writable().push_back(std::move(e));
         return token;
     }
-    std::vector<Entry> listeners_;
+    std::shared_ptr<std::vector<Entry>> listeners_;
     Token nextToken_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -22,7 +24,7 @@ struct UiRuntime::Batch {
     int overlay = 0;
     int order = 0;
     std::uint64_t sequence = 0;
-    std::vector<DrawItem> items;
+    std::size_t count = 0, offset = 0;
 };
 
 UiRuntime::UiRuntime() : dispatcher_(std::make_unique<PointerDispatcher>(*this)) {}
@@ -60,8 +62,14 @@ void removeFrom(std::vector<Ref<T>>& list, T* p) {
 }
 }  // namespace
 
-void UiRuntime::registerCanvas(Canvas* c) { addUnique(canvases_, c); }
-void UiRuntime::unregisterCanvas(Canvas* c) { removeFrom(canvases_, c); }
+void UiRuntime::registerCanvas(Canvas* c) {
+    addUnique(canvases_, c);
+    ++registry_;
+}
+void UiRuntime::unregisterCanvas(Canvas* c) {
+    removeFrom(canvases_, c);
+    ++registry_;
+}
 void UiRuntime::registerEventSystem(EventSystem* es) {
     removeFrom(eventSystems_, es);
     eventSystems_.emplace_back(es);  // the latest enabled one is current
@@ -77,116 +85,228 @@ EventSystem* UiRuntime::currentEventSystem() const {
 namespace {
 bool usable(const Canvas* c) { return c && !c->isDestroyed() && c->isActiveAndEnabled(); }
 
-// Fitters bottom-up (a list's size comes from its items), then layout
-// groups top-down (a group's size is settled before it places children).
-void fitSubtree(GameObject& go) {
-    for (auto& ch : go.children())
-        if (ch->activeSelf()) fitSubtree(*ch);
-    if (auto* f = go.getComponent<ContentSizeFitter>(); f && f->enabled()) f->fit();
+bool drawsBefore(const Canvas* a, const Canvas* b) {
+    int oa = a->renderMode == RenderMode::ScreenSpaceOverlay, ob = b->renderMode == RenderMode::ScreenSpaceOverlay;
+    if (oa != ob) return oa < ob;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
 }
-void layoutSubtree(GameObject& go) {
-    for (auto* g : go.getComponents<LayoutGroup>())
-        if (g->enabled()) g->layoutIfNeeded();
-    auto kids = go.children();  // a layout never reparents, but stay safe
-    for (auto& ch : kids)
-        if (ch->activeSelf()) layoutSubtree(*ch);
+
+// Stable insertion sort: the lists are a handful of canvases, and it
+// allocates nothing.
+template <class T, class Less>
+void insertionSort(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
 }
 }  // namespace
 
-std::vector<Canvas*> UiRuntime::rootCanvases() const {
-    std::vector<Canvas*> out;
+void UiRuntime::collectRoots(std::vector<Canvas*>& out) const {
+    out.clear();
     for (auto& r : canvases_) {
         Canvas* c = r.get();
         if (usable(c) && c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        int oa = a->renderMode == RenderMode::ScreenSpaceOverlay, ob = b->renderMode == RenderMode::ScreenSpaceOverlay;
-        if (oa != ob) return oa < ob;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationOrder() < b->creationOrder();
-    });
+    insertionSort(out, drawsBefore);
+}
+
+std::vector<Canvas*> UiRuntime::rootCanvases() const {
+    std::vector<Canvas*> out;
+    collectRoots(out);
     return out;
 }
 
-void UiRuntime::prepareFrame() {
-    auto roots = rootCanvases();
-    for (Canvas* c : roots) c->fitToScreen();
-    for (Canvas* c : roots) {
-        fitSubtree(c->gameObject());
-        layoutSubtree(c->gameObject());
-    }
-    rebuildDrawList();
+// --- the cached structure ---------------------------------------------------------
+
+bool UiRuntime::structureCurrent() const {
+    if (!built_ || Engine::get().structureVersion() != builtStructure_ || registry_ != builtRegistry_) return false;
+    // Sorting settings are plain fields: compared, as nothing announces them.
+    for (const SeenCanvas& s : seenCanvases_)
+        if (int(s.canvas->renderMode) != s.mode || s.canvas->sortingOrder != s.order ||
+            s.canvas->overrideSorting != s.overrides)
+            return false;
+    return true;
 }
 
-void UiRuntime::collect(GameObject& go, std::vector<Batch>& batches, std::size_t batch, bool clipped, Rect clip,
-                        bool raycastable) {
-    if (!go.activeSelf() || go.destroyRequested()) return;
-    if (auto* c = go.getComponent<Canvas>(); c && c->enabled()) {
-        if (auto* r = go.getComponent<GraphicRaycaster>(); r && r->enabled()) raycastable = true;
-        if (c->overrideSorting && batch != std::size_t(-1) && batches[batch].canvas != c) {
-            Batch b;
-            b.canvas = c;
-            b.overlay = batches[batch].overlay;
-            b.order = c->sortingOrder;
-            b.sequence = c->creationOrder();
-            batches.push_back(std::move(b));
-            batch = batches.size() - 1;
-        }
-    }
-    for (auto* g : go.getComponents<Graphic>()) {
-        if (!g->enabled()) continue;
-        batches[batch].items.push_back({g, batches[batch].canvas, clipped, clip, raycastable});
-    }
-    bool masks = false;
-    if (auto* m = go.getComponent<RectMask2D>(); m && m->enabled()) masks = true;
-    if (auto* m = go.getComponent<Mask>(); m && m->enabled()) masks = true;
-    if (masks) {
-        Rect r = go.transform().worldRect();
-        clip = clipped ? intersect(clip, r) : r;
-        clipped = true;
-    }
-    for (auto& ch : go.children()) collect(*ch, batches, batch, clipped, clip, raycastable);
+void UiRuntime::ensureStructure() {
+    if (!structureCurrent()) rebuildStructure();
 }
 
-const std::vector<UiRuntime::DrawItem>& UiRuntime::rebuildDrawList() {
-    std::vector<Batch> batches;
-    for (Canvas* c : rootCanvases()) {
+void UiRuntime::rebuildStructure() {
+    builtStructure_ = Engine::get().structureVersion();
+    builtRegistry_ = registry_;
+    built_ = true;
+    roots_.clear();
+    fitters_.clear();
+    groups_.clear();
+    seenCanvases_.clear();
+    clips_.clear();
+    batches_.clear();
+    walked_.clear();
+
+    collectRoots(rootScratch_);
+    for (Canvas* c : rootScratch_) {
+        RootPass pass;
+        pass.canvas = c;
+        pass.scaler = ui::first<CanvasScaler>(c->gameObject());
+        pass.fitBegin = fitters_.size();
+        pass.groupBegin = groups_.size();
         Batch b;
         b.canvas = c;
         b.overlay = c->renderMode == RenderMode::ScreenSpaceOverlay;
         b.order = c->sortingOrder;
         b.sequence = c->creationOrder();
-        batches.push_back(std::move(b));
-        collect(c->gameObject(), batches, batches.size() - 1, false, {}, false);
+        batches_.push_back(b);
+        seenCanvases_.push_back({c, int(c->renderMode), c->sortingOrder, c->overrideSorting});
+        walk(c->gameObject(), int(batches_.size()) - 1, -1, false, true);
+        pass.fitEnd = fitters_.size();
+        pass.groupEnd = groups_.size();
+        roots_.push_back(pass);
     }
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+
+    // Batches back to front, then their items in walk order within each.
+    batchOrder_.clear();
+    for (std::size_t i = 0; i < batches_.size(); ++i) batchOrder_.push_back(int(i));
+    insertionSort(batchOrder_, [this](int x, int y) {
+        const Batch& a = batches_[std::size_t(x)];
+        const Batch& b = batches_[std::size_t(y)];
         if (a.overlay != b.overlay) return a.overlay < b.overlay;
         if (a.order != b.order) return a.order < b.order;
         return a.sequence < b.sequence;
     });
-    drawList_.clear();
-    for (auto& b : batches) drawList_.insert(drawList_.end(), b.items.begin(), b.items.end());
+    for (const Walked& w : walked_) ++batches_[std::size_t(w.batch)].count;
+    std::size_t at = 0;
+    for (int i : batchOrder_) {
+        Batch& b = batches_[std::size_t(i)];
+        b.offset = at;
+        at += b.count;
+    }
+    drawList_.resize(walked_.size());
+    itemClip_.resize(walked_.size());
+    for (const Walked& w : walked_) {
+        std::size_t slot = batches_[std::size_t(w.batch)].offset++;
+        drawList_[slot] = w.item;
+        itemClip_[slot] = w.clip;
+    }
+}
+
+// One walk for both kinds of pass: drawing stops at inactive objects and at
+// ones being destroyed; fitting and layout stop only at inactive ones.
+void UiRuntime::walk(GameObject& go, int batch, int clip, bool raycastable, bool draws) {
+    if (!go.activeSelf()) return;
+    if (go.destroyRequested()) draws = false;
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    RectMask2D* rectMask = nullptr;
+    Mask* mask = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    bool anyGraphic = false;
+    for (auto& cp : go.components()) {
+        Component* c = cp.get();
+        std::uint16_t roles = ui::rolesOf(*c);
+        if (!(roles & ~ui::kLayoutElementRole) || c->isDestroyed()) continue;
+        if ((roles & ui::kCanvasRole) && !canvas) canvas = static_cast<Canvas*>(c);
+        if ((roles & ui::kRaycasterRole) && !raycaster) raycaster = static_cast<GraphicRaycaster*>(c);
+        if ((roles & ui::kRectMaskRole) && !rectMask) rectMask = static_cast<RectMask2D*>(c);
+        if ((roles & ui::kMaskRole) && !mask) mask = static_cast<Mask*>(c);
+        if ((roles & ui::kFitterRole) && !fitter) fitter = static_cast<ContentSizeFitter*>(c);
+        if (roles & ui::kLayoutGroupRole) groups_.push_back(static_cast<LayoutGroup*>(c));
+        if (roles & ui::kGraphicRole) anyGraphic = true;
+    }
+    if (draws) {
+        if (canvas && canvas->enabled()) {
+            if (raycaster && raycaster->enabled()) raycastable = true;
+            if (batches_[std::size_t(batch)].canvas != canvas) {
+                seenCanvases_.push_back({canvas, int(canvas->renderMode), canvas->sortingOrder, canvas->overrideSorting});
+                if (canvas->overrideSorting) {
+                    Batch b;
+                    b.canvas = canvas;
+                    b.overlay = batches_[std::size_t(batch)].overlay;
+                    b.order = canvas->sortingOrder;
+                    b.sequence = canvas->creationOrder();
+                    batches_.push_back(b);
+                    batch = int(batches_.size()) - 1;
+                }
+            }
+        }
+        if (anyGraphic)
+            for (auto& cp : go.components()) {
+                Graphic* g = ui::as<Graphic>(cp.get());
+                if (!g || cp->isDestroyed() || !g->enabled()) continue;
+                Walked w;
+                w.item = {g, batches_[std::size_t(batch)].canvas, clip >= 0, {}, raycastable};
+                w.batch = batch;
+                w.clip = clip;
+                walked_.push_back(w);
+            }
+        if ((rectMask && rectMask->enabled()) || (mask && mask->enabled())) {
+            clips_.push_back({&go.transform(), clip, {}});
+            clip = int(clips_.size()) - 1;
+        }
+    }
+    for (auto& ch : go.children()) walk(*ch, batch, clip, raycastable, draws);
+    if (fitter) fitters_.push_back(fitter);  // after its children: sizes come from the items
+}
+
+void UiRuntime::updateClips() {
+    if (clips_.empty()) return;
+    for (ClipNode& n : clips_) {
+        Rect r = n.transform->worldRect();
+        n.world = n.parent >= 0 ? intersect(clips_[std::size_t(n.parent)].world, r) : r;
+    }
+    for (std::size_t i = 0; i < drawList_.size(); ++i)
+        if (int c = itemClip_[i]; c >= 0) drawList_[i].clipWorld = clips_[std::size_t(c)].world;
+}
+
+// --- the frame --------------------------------------------------------------------------
+
+// Fitters bottom-up (a list's size comes from its items), then layout
+// groups top-down (a group's size is settled before it places children).
+void UiRuntime::prepareFrame() {
+    ensureStructure();
+    for (const RootPass& r : roots_) r.canvas->fitAsRoot(r.scaler);
+    for (const RootPass& r : roots_) {
+        for (std::size_t i = r.fitBegin; i < r.fitEnd; ++i)
+            if (fitters_[i]->enabled()) fitters_[i]->fit();
+        for (std::size_t i = r.groupBegin; i < r.groupEnd; ++i)
+            if (groups_[i]->enabled()) groups_[i]->layoutIfNeeded();
+    }
+    rebuildDrawList();
+}
+
+const std::vector<UiRuntime::DrawItem>& UiRuntime::rebuildDrawList() {
+    ensureStructure();
+    updateClips();
     return drawList_;
+}
+
+bool UiRuntime::hits(const DrawItem& item, Vec2 world) const {
+    const Graphic* g = item.graphic;
+    if (!item.raycastable || !g->raycastTarget) return false;
+    if (item.clipped && !item.clipWorld.contains(world)) return false;
+    Rect r = g->hitRectWorld();
+    return r.width >= 0 && r.height >= 0 && r.contains(world);
 }
 
 std::vector<Graphic*> UiRuntime::raycastAll(Vec2 px) {
     rebuildDrawList();
     Vec2 world = Camera::main().screenToWorldPoint(px).xy();
     std::vector<Graphic*> out;
-    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!it->raycastable || !g->raycastTarget) continue;
-        if (it->clipped && !it->clipWorld.contains(world)) continue;
-        Rect r = g->hitRectWorld();
-        if (r.width < 0 || r.height < 0 || !r.contains(world)) continue;
-        out.push_back(g);
-    }
+    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it)
+        if (hits(*it, world)) out.push_back(it->graphic);
     return out;
 }
 
 GameObject* UiRuntime::raycast(Vec2 px) {
-    auto hits = raycastAll(px);
-    return hits.empty() ? nullptr : &hits.front()->gameObject();
+    rebuildDrawList();
+    Vec2 world = Camera::main().screenToWorldPoint(px).xy();
+    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it)
+        if (hits(*it, world)) return &it->graphic->gameObject();
+    return nullptr;
 }
 
 }  // namespace engine
