@@ -21,14 +21,18 @@ void pinChain(const Collider2D& c, std::vector<std::shared_ptr<Object>>& out) {
 
 template <class Fn>
 void tell(GameObject& go, const char* what, Fn&& call) {
-    auto comps = go.components();
-    for (auto& c : comps) {
+    // By index up to the count at the start: components added by a handler
+    // wait for the next contact, and none is removed before the frame ends
+    // (the object itself is pinned by the pass).
+    const std::size_t n = go.components().size();
+    for (std::size_t i = 0; i < n && i < go.components().size(); ++i) {
         if (!receives(go)) return;  // a handler deactivated or unloaded it
+        Component* c = go.components()[i].get();
         if (c->isDestroyed()) continue;
         try {
             call(*c);
         } catch (const std::exception& ex) {
-            log::error(std::string("Exception in ") + what + " of " + c->typeInfo().name + ": " + ex.what(), c.get());
+            log::error(std::string("Exception in ") + what + " of " + c->typeInfo().name + ": " + ex.what(), c);
         }
     }
 }
@@ -53,12 +57,22 @@ Physics2D::Key Physics2D::keyOf(const Collider2D& a, const Collider2D& b) {
 
 bool Physics2D::isLive(const Collider2D& c) const { return c.slot_ != kOut; }
 
-bool Physics2D::touching(const Collider2D& a, const Collider2D& b) const { return contacts_.count(keyOf(a, b)) != 0; }
+bool Physics2D::touching(const Collider2D& a, const Collider2D& b) const {
+    Key k = keyOf(a, b);
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), k, [](const Keyed& c, const Key& x) { return c.key < x; });
+    return it != contacts_.end() && it->key == k;
+}
+
+bool Physics2D::inContact(const Collider2D& c) const {
+    return std::any_of(contacts_.begin(), contacts_.end(),
+                       [&](const Keyed& kv) { return kv.contact.a == &c || kv.contact.b == &c; });
+}
 
 void Physics2D::attach(Collider2D& c) {
     if (c.slot_ != kOut) return;
     c.slot_ = live_.size();
     live_.push_back(&c);
+    ++liveChanges_;
 }
 
 void Physics2D::detach(Collider2D& c) {
@@ -68,89 +82,107 @@ void Physics2D::detach(Collider2D& c) {
     live_[i]->slot_ = i;
     live_.pop_back();
     c.slot_ = kOut;
-    bool inContact = std::any_of(contacts_.begin(), contacts_.end(),
-                                 [&](auto& kv) { return kv.second.a == &c || kv.second.b == &c; });
-    if (inContact && !holds_.count(&c)) pinChain(c, holds_[&c]);
+    ++liveChanges_;
+    if (inContact(c) && !holds_.count(&c)) pinChain(c, holds_[&c]);
 }
 
-// Sort and sweep on x: only boxes whose x ranges overlap are compared.
-void Physics2D::collectOverlaps(std::vector<std::pair<Collider2D*, Collider2D*>>& out) const {
-    struct Box {
-        float x0, x1, y0, y1;
-        Collider2D* c;
-        const GameObject* go;
-    };
-    std::vector<Box> boxes;
-    boxes.reserve(live_.size());
-    for (auto* c : live_) {
+// Sort and sweep on x: only boxes whose x ranges overlap are compared. The
+// overlapping pairs land in now_, sorted by key.
+void Physics2D::collectOverlaps() {
+    boxes_.clear();
+    now_.clear();
+    if (orderedAt_ != liveChanges_) {
+        order_ = live_;
+        orderedAt_ = liveChanges_;
+    }
+    for (auto* c : order_) {
         if (!c->isActiveAndEnabled()) continue;
         Rect r = c->worldBounds();
-        boxes.push_back({r.xMin(), r.xMax(), r.yMin(), r.yMax(), c, &c->gameObject()});
+        boxes_.push_back({r.xMin(), r.xMax(), r.yMin(), r.yMax(), c, &c->gameObject()});
     }
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+    // Insertion sort: (x0, creation order) is a total order, so the result
+    // is the one any sort gives, and from last pass's order it is quick.
+    auto before = [](const Box& a, const Box& b) {
         return a.x0 != b.x0 ? a.x0 < b.x0 : a.c->creationOrder() < b.c->creationOrder();
-    });
-    std::vector<const Box*> window;
-    for (const Box& b : boxes) {
-        std::erase_if(window, [&](const Box* w) { return w->x1 <= b.x0; });
-        for (const Box* w : window) {
-            bool overlap = b.x1 > w->x0 && w->x1 > b.x0 && b.y1 > w->y0 && w->y1 > b.y0;
-            if (overlap && (b.c->isTrigger || w->c->isTrigger) && b.go != w->go) out.emplace_back(w->c, b.c);
-        }
-        window.push_back(&b);
+    };
+    for (std::size_t i = 1; i < boxes_.size(); ++i) {
+        Box x = boxes_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(x, boxes_[j - 1]); --j) boxes_[j] = boxes_[j - 1];
+        boxes_[j] = x;
     }
+    if (boxes_.size() == order_.size())
+        for (std::size_t i = 0; i < boxes_.size(); ++i) order_[i] = boxes_[i].c;
+    window_.clear();
+    for (const Box& b : boxes_) {
+        std::erase_if(window_, [&](const Box* w) { return w->x1 <= b.x0; });
+        for (const Box* w : window_) {
+            bool overlap = b.x1 > w->x0 && w->x1 > b.x0 && b.y1 > w->y0 && w->y1 > b.y0;
+            if (!overlap || !(b.c->isTrigger || w->c->isTrigger) || b.go == w->go) continue;
+            Collider2D* x = w->c;
+            Collider2D* y = b.c;
+            if (x->instanceId() > y->instanceId()) std::swap(x, y);
+            now_.push_back({keyOf(*x, *y), Contact{x, y}});
+        }
+        window_.push_back(&b);
+    }
+    std::sort(now_.begin(), now_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
 }
 
 void Physics2D::step() {
-    std::vector<std::pair<Collider2D*, Collider2D*>> overlaps;
-    collectOverlaps(overlaps);
-    std::map<Key, std::pair<Collider2D*, Collider2D*>> now;
-    for (auto [a, b] : overlaps) {
-        if (a->instanceId() > b->instanceId()) std::swap(a, b);
-        now.emplace(keyOf(*a, *b), std::make_pair(a, b));
-    }
+    collectOverlaps();
 
-    // Bookkeeping first, delivery after: handlers see the contacts of this pass.
-    std::vector<Contact> exits;
-    std::vector<Key> enters;
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        const Contact& ct = it->second;
-        if (isLive(*ct.a) && isLive(*ct.b) && now.count(it->first)) {
-            ++it;
+    // Bookkeeping first, delivery after: handlers see the contacts of this
+    // pass. Both lists are sorted by key, so one merge finds what ended,
+    // what goes on and what began.
+    exits_.clear();
+    enters_.clear();
+    merged_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < now_.size()) {
+        const bool takeOld = j == now_.size() || (i < contacts_.size() && contacts_[i].key < now_[j].key);
+        const bool takeNew = i == contacts_.size() || (j < now_.size() && now_[j].key < contacts_[i].key);
+        if (takeOld) {
+            exits_.push_back(contacts_[i++].contact);
             continue;
         }
-        exits.push_back(ct);
-        it = contacts_.erase(it);
+        if (!takeNew) {  // in both
+            const Contact& ct = contacts_[i].contact;
+            if (isLive(*ct.a) && isLive(*ct.b)) {
+                merged_.push_back(contacts_[i]);
+                ++i;
+                ++j;
+                continue;
+            }
+            exits_.push_back(contacts_[i++].contact);
+        }
+        enters_.push_back(merged_.size());
+        merged_.push_back(now_[j++]);
     }
-    for (auto& [k, pr] : now) {
-        if (contacts_.count(k)) continue;
-        contacts_.emplace(k, Contact{pr.first, pr.second});
-        enters.push_back(k);
-    }
-    if (exits.empty() && enters.empty()) {
+    contacts_.swap(merged_);
+    if (exits_.empty() && enters_.empty()) {
         releaseHolds();
         return;
     }
 
-    std::vector<std::shared_ptr<Object>> pins;
-    for (auto& e : exits) {
-        pinChain(*e.a, pins);
-        pinChain(*e.b, pins);
+    pins_.clear();
+    for (auto& e : exits_) {
+        pinChain(*e.a, pins_);
+        pinChain(*e.b, pins_);
     }
-    for (auto& k : enters) {
-        const Contact& ct = contacts_.at(k);
-        pinChain(*ct.a, pins);
-        pinChain(*ct.b, pins);
+    for (std::size_t k : enters_) {
+        const Contact& ct = contacts_[k].contact;
+        pinChain(*ct.a, pins_);
+        pinChain(*ct.b, pins_);
     }
 
-    for (auto& e : exits) {
+    for (auto& e : exits_) {
         if (e.aEntered) tell(e.a->gameObject(), "onTriggerExit2D", [&](Component& c) { c.onTriggerExit2D(*e.b); });
         if (e.bEntered) tell(e.b->gameObject(), "onTriggerExit2D", [&](Component& c) { c.onTriggerExit2D(*e.a); });
     }
-    // Only step() erases contacts, so the entries stay put while handlers run;
-    // a side that stopped being live meanwhile is not told it began.
-    for (auto& k : enters) {
-        Contact& ct = contacts_.at(k);
+    // A side that stopped being live meanwhile is not told it began.
+    for (std::size_t k : enters_) {
+        Contact& ct = contacts_[k].contact;
         if (!isLive(*ct.a) || !isLive(*ct.b)) continue;
         if (receives(ct.a->gameObject())) {
             ct.aEntered = true;
@@ -163,16 +195,16 @@ void Physics2D::step() {
         }
     }
     releaseHolds();
+    // Released last: objects freed now (a handler unloaded their scene) run no hooks.
+    pins_.clear();
 }
 
 void Physics2D::releaseHolds() {
+    if (holds_.empty()) return;
     std::vector<std::vector<std::shared_ptr<Object>>> released;
     for (auto it = holds_.begin(); it != holds_.end();) {
         Collider2D* c = it->first;
-        bool needed = !isLive(*c) && std::any_of(contacts_.begin(), contacts_.end(), [&](auto& kv) {
-                          return kv.second.a == c || kv.second.b == c;
-                      });
-        if (needed) {
+        if (!isLive(*c) && inContact(*c)) {
             ++it;
             continue;
         }

@@ -30,6 +30,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 
 class Physics2D : public EngineService {
 public:
@@ -57,16 +58,39 @@ private:
         Collider2D* b = nullptr;
         bool aEntered = false, bEntered = false;  // which sides were told it began
     };
+    struct Keyed {
+        Key key;
+        Contact contact;
+    };
+    struct Box {
+        float x0, x1, y0, y1;
+        Collider2D* c;
+        const GameObject* go;
+    };
     static Key keyOf(const Collider2D& a, const Collider2D& b);
     bool isLive(const Collider2D& c) const;
-    void collectOverlaps(std::vector<std::pair<Collider2D*, Collider2D*>>& out) const;
+    bool inContact(const Collider2D& c) const;
+    void collectOverlaps();
     void releaseHolds();
 
     std::vector<Collider2D*> live_;
-    std::map<Key, Contact> contacts_;
+    // Sorted by key (the pairs' creation order). Only step() changes it, and
+    // only before it delivers, so entries stay put while handlers run.
+    std::vector<Keyed> contacts_;
     // Objects of departed colliders that still have contacts, kept alive so
     // the exit can hand them over as `other`.
     std::map<Collider2D*, std::vector<std::shared_ptr<Object>>> holds_;
+    // Scratch of the pass, kept for its storage: a frame allocates nothing.
+    std::vector<Box> boxes_;
+    // The live colliders in last pass's x order: boxes move little between
+    // frames, so sorting from there is close to linear.
+    std::vector<Collider2D*> order_;
+    std::uint64_t liveChanges_ = 0, orderedAt_ = ~0ull;
+    std::vector<const Box*> window_;
+    std::vector<Keyed> now_, merged_;
+    std::vector<Contact> exits_;
+    std::vector<std::size_t> enters_;  // indices into contacts_
+    std::vector<std::shared_ptr<Object>> pins_;
 };
 
 }  // namespace engine
