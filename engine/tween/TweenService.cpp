@@ -99,15 +99,23 @@ void TweenService::complete(Tween& t) {
     if (t.autoKill) t.dead = true;
     else t.paused = true;
     if (!t.onComplete) return;
-    auto fn = t.onComplete;  // the callback may kill or replay this very tween
+    // Moved out while it runs, not copied (a copy allocates): the callback
+    // may kill or replay this very tween, or give it a new callback, which
+    // then stays.
+    auto fn = std::move(t.onComplete);
+    t.onComplete = nullptr;
     try {
         fn();
     } catch (const std::exception& ex) {
         log::error(std::string("Exception in a tween's completion callback: ") + ex.what());
     }
+    if (!t.onComplete) t.onComplete = std::move(fn);
 }
 
 void TweenService::sweep() {
+    if (std::none_of(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead; }) &&
+        std::none_of(pending_.begin(), pending_.end(), [](auto& t) { return t->dead; }))
+        return;
     for (auto it = byId_.begin(); it != byId_.end();)
         it = it->second->dead ? byId_.erase(it) : std::next(it);
     std::erase_if(tweens_, [](auto& t) { return t->dead; });
