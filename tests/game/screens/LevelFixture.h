@@ -355,9 +355,24 @@ protected:
         tapButton(*bigRoomButtons.at(n - 1));
         step(2);
     }
+    // Whether a finger at the button's centre would touch it (nothing covers it).
+    static bool reachable(const engine::Button& b) {
+        auto* events = engine::EventSystem::current();
+        auto* hit = events ? events->raycast(engine::screenCentreOf(b.gameObject())) : nullptr;
+        for (; hit; hit = hit->parent())
+            if (hit == &b.gameObject()) return true;
+        return false;
+    }
+    // Waits (at most two seconds) for a transition curtain to lift off the button.
+    void waitUntilReachable(const engine::Button& b) {
+        for (int i = 0; i < 120 && !reachable(b); ++i) step();
+        ASSERT_TRUE(reachable(b)) << b.gameObject().name() << " stays covered";
+    }
     void closePreview() {
+        waitUntilReachable(*playButton);
         tapButton(*playButton);
         step();
+        ASSERT_FALSE(shown(ui->demoUI));
     }
     // Drags the first sticker of the tray onto its own target; true when it landed.
     bool placeNext() {
