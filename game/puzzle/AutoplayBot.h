@@ -1,0 +1,93 @@
+#pragma once
+// A bot that plays rooms the way a player does: from the highest room
+// reached it starts the room, closes the preview, drags every sticker from
+// the tray onto its own target with real pointer input (press, moves,
+// release, one input step per frame, through the engine's input), and takes
+// the next-room button on the victory screen; after a feature popup it goes
+// through the popup's button and starts the next room from the menu. After
+// the asked number of rooms it logs what the run cost and quits.
+//
+// It is an engine service ticking once per frame after the updates, so the
+// input it queues is read at the start of the next frame, as from a device.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+class ArrangeableItem;
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+class AutoplayBot : public engine::EngineService {
+public:
+    struct Report {
+        int roomsAsked = 0;
+        int roomsPlayed = 0;
+        int stickersPlaced = 0;
+        int missedDrops = 0;         // drags that did not end on the target (tried again)
+        std::int64_t frames = 0;     // frames while playing
+        double wallSeconds = 0;      // from the first room's start to the end
+        double medianFrameMs = 0;    // median wall time of one frame while playing
+        bool finished = false;
+        std::string failure;  // why the bot gave up; empty when it did not
+    };
+
+    // Installs the bot on the engine (once; a second call changes nothing).
+    // quitWhenDone: Application::quit() once the rooms are played or the bot gave up.
+    static AutoplayBot& install(engine::Engine& engine, int rooms, bool quitWhenDone = true);
+    static AutoplayBot* find(engine::Engine& engine) { return engine.findService<AutoplayBot>(); }
+
+    const Report& report() const { return report_; }
+    bool done() const { return state_ == State::Done; }
+
+    // Where a finger presses to pick the sticker up: its centre on screen,
+    // when that lies inside the tray's visible window.
+    static std::optional<engine::Vec2> pressPoint(const ArrangeableItem& item);
+    // Where the finger lets go so the held sticker (which rides above the
+    // finger) sits on its own target.
+    static engine::Vec2 dropPoint(const ArrangeableItem& item);
+
+private:
+    enum class State { WaitForGame, StartRoom, WaitRoom, ClosePreview, PickSticker, Settle, WaitLevelEnd,
+                       LeaveVictory, LeavePopup, WaitMenu, Done };
+
+    void tick();
+    void enter(State s);
+    void fail(const std::string& why);
+    void finish();
+
+    // One-frame pointer steps; false while an earlier step is still queued.
+    void queueTap(engine::Vec2 px);
+    bool tapButton(const engine::Button* button);
+    bool tapReachable(const engine::GameObject& target);
+    bool pointerBusy() const { return !steps_.empty(); }
+    void runQueuedStep();
+
+    struct Step {
+        enum Kind { Down, Move, Up } kind;
+        engine::Vec2 px;
+    };
+
+    engine::Engine& engine_;
+    int roomsAsked_ = 0;
+    bool quitWhenDone_ = true;
+    State state_ = State::WaitForGame;
+    std::int64_t stateFrames_ = 0;   // frames spent in the current state
+    std::int64_t roomFrames_ = 0;    // frames spent on the current room
+    int roomId_ = 0;
+    int stickerMisses_ = 0;          // consecutive missed drops
+    int pickedItem_ = -1;
+    std::vector<Step> steps_;
+    Report report_;
+    bool playing_ = false;
+    double startWall_ = 0, lastTickWall_ = 0;
+    std::vector<double> frameMs_;
+
+public:
+    explicit AutoplayBot(engine::Engine& engine) : engine_(engine) {}
+};
