@@ -1,20 +1,28 @@
 // Engine figures: the cost of a headless frame over a synthetic scene of
 // 1,000 UI objects on 3 canvases (100 running tweens, 100 routines waiting
 // on mixed clocks, 50 colliders sweeping across 50 triggers), per frame and
-// per object, against an empty frame; and the cost of preference-store
-// writes (each one a committed SQLite transaction).
+// per object, against an empty frame and against the game's room list
+// standing idle; and the cost of preference-store writes (each one a
+// committed SQLite transaction).
+//
+// Every frame benchmark also counts the heap allocations its frames make
+// (allocs_per_frame): a steady frame should make none.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -31,11 +39,50 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/FrameworkStart.h"
+
+// --- counting heap allocations ---------------------------------------------------
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* counted(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+// The default deletes free() what these malloc().
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+
+// Counts the allocations of the benchmark loop it spans.
+class AllocationCount {
+public:
+    explicit AllocationCount(benchmark::State& state) : state_(state), start_(g_allocations.load()) {}
+    ~AllocationCount() {
+        const double n = double(g_allocations.load() - start_);
+        state_.counters["allocs_per_frame"] = state_.iterations() ? n / double(state_.iterations()) : 0.0;
+    }
+
+private:
+    benchmark::State& state_;
+    std::uint64_t start_;
+};
 
 constexpr int kUiObjects = 1000;
 constexpr int kCanvases = 3;
@@ -198,7 +245,10 @@ void perObject(benchmark::State& state, int objects) {
 void BM_FrameEmpty(benchmark::State& state) {
     BenchRun run(false);
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
-    for (auto _ : state) run.harness().frame();
+    {
+        AllocationCount count(state);
+        for (auto _ : state) run.harness().frame();
+    }
 }
 BENCHMARK(BM_FrameEmpty);
 
@@ -207,7 +257,10 @@ void BM_FrameSyntheticScene(benchmark::State& state) {
     BenchRun run(true);
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
     BenchTrigger::contacts = 0;
-    for (auto _ : state) run.harness().frame();
+    {
+        AllocationCount count(state);
+        for (auto _ : state) run.harness().frame();
+    }
     perObject(state, kUiObjects);
     state.counters["tweens"] = double(TweenService::get().activeCount());
     state.counters["routines"] = double(BenchWaiter::running);
@@ -215,6 +268,55 @@ void BM_FrameSyntheticScene(benchmark::State& state) {
     state.counters["enters_per_frame"] = double(BenchTrigger::contacts) / double(state.iterations());
 }
 BENCHMARK(BM_FrameSyntheticScene);
+
+// --- the game's own scenes ------------------------------------------------------------
+
+// A shipped scene standing idle (the room list of a first launch), run as the
+// app runs it: the game's start-up hook, the content folder beside the build
+// tree, a fresh data dir.
+class GameRun {
+public:
+    explicit GameRun(const char* scene) {
+        std::string p = (fs::temp_directory_path() / "sr-bench-game-XXXXXX").string();
+        root_ = mkdtemp(p.data());
+        HarnessOptions o;
+        o.headless = true;
+        o.dataDir = root_;
+        o.firstScene = scene;
+        harness_.setGameHook([](Harness&) { KORM::StartFramework(); });
+        ok_ = harness_.setUp(o) && harness_.loadFirstScene();
+        harness_.runFrames(120);  // laid out, started, its opening tweens over
+    }
+    ~GameRun() {
+        harness_.shutDown();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    bool ok() const { return ok_; }
+    Harness& harness() { return harness_; }
+
+private:
+    fs::path root_;
+    Harness harness_;
+    bool ok_ = false;
+};
+
+std::size_t objectCount() {
+    std::size_t n = 0;
+    forEachObject([&](GameObject&) { return ++n, true; });
+    return n;
+}
+
+void BM_FrameGameScene(benchmark::State& state, const char* scene) {
+    GameRun run(scene);
+    if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
+    {
+        AllocationCount count(state);
+        for (auto _ : state) run.harness().frame();
+    }
+    state.counters["objects"] = double(objectCount());
+}
+BENCHMARK_CAPTURE(BM_FrameGameScene, Rooms, "Rooms");
 
 // --- the preference store -----------------------------------------------------------
 
