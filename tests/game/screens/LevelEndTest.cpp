@@ -338,5 +338,32 @@ TEST_F(LevelEndTest, TheFeaturePopupLeadsToTheMenuWithoutAnInterstitial) {
     EXPECT_EQ(events("level_quit").size(), 1u);
 }
 
+TEST_F(LevelEndTest, ThePreviewShowsTheFinishedRoomAndItsControlStartsTheClock) {
+    Common::mrec_ad_popup_hint = true;
+    PlayerData::SetHighestRoom(3);
+    startScene(fixtureRooms(4));
+    engine::log::clearCaptured();
+    openRoom(3);
+    EXPECT_TRUE(shown(ui->demoUI));
+    EXPECT_EQ(ui->demoImage->sprite(), room().demoSprite);
+    EXPECT_EQ(ui->demoImage->transform().sizeDelta(), room().demoSprite->size);  // at its native size
+    EXPECT_TRUE(asked("mrec (forced)"));
+    EXPECT_FALSE(ui->IsStartCounting());
+    engine::log::clearCaptured();
+    closePreview();
+    EXPECT_TRUE(asked("mrec removal"));
+    EXPECT_TRUE(ui->IsStartCounting());
+
+    // The scene-bound removal keeps a forced MREC once, then removes it.
+    engine::log::clearCaptured();
+    ui->show_mrec = true;
+    ui->OnDoneDestroyMRecAd();
+    EXPECT_TRUE(logContains("show_mrecTrue"));
+    EXPECT_FALSE(asked("mrec removal"));
+    ui->OnDoneDestroyMRecAd();
+    EXPECT_TRUE(logContains("show_mrecFalse"));
+    EXPECT_TRUE(asked("mrec removal"));
+}
+
 }  // namespace
 }  // namespace level_test
