@@ -205,8 +205,10 @@ void UiRuntime::walk(GameObject& go, int batch, int clip, bool raycastable, bool
     Mask* mask = nullptr;
     ContentSizeFitter* fitter = nullptr;
     bool anyGraphic = false;
+    const Component* own = &go.transform();  // every object's first component, with no UI role
     for (auto& cp : go.components()) {
         Component* c = cp.get();
+        if (c == own) continue;
         std::uint16_t roles = ui::rolesOf(*c);
         if (!(roles & ~ui::kLayoutElementRole) || c->isDestroyed()) continue;
         if ((roles & ui::kCanvasRole) && !canvas) canvas = static_cast<Canvas*>(c);
@@ -237,11 +239,14 @@ void UiRuntime::walk(GameObject& go, int batch, int clip, bool raycastable, bool
             for (auto& cp : go.components()) {
                 Graphic* g = ui::as<Graphic>(cp.get());
                 if (!g || cp->isDestroyed() || !g->enabled()) continue;
-                Walked w;
-                w.item = {g, batches_[std::size_t(batch)].canvas, clip >= 0, {}, raycastable};
+                // Filled in place: a temporary copied in stalls on its own stores.
+                Walked& w = walked_.emplace_back();
+                w.item.graphic = g;
+                w.item.canvas = batches_[std::size_t(batch)].canvas;
+                w.item.clipped = clip >= 0;
+                w.item.raycastable = raycastable;
                 w.batch = batch;
                 w.clip = clip;
-                walked_.push_back(w);
             }
         if ((rectMask && rectMask->enabled()) || (mask && mask->enabled())) {
             clips_.push_back({&go.transform(), clip, {}});
