@@ -1,4 +1,5 @@
 #include "game/ads/AdManager.h"
+#include "game/services/FirebaseAnalyticsManager.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/TypeBuilder.h"
@@ -34,4 +35,13 @@ void AdManager::Init(std::function<void()> onInitDone) {
     if (onInitDone) onInitDone();
 }
 
+}  // namespace KORM
+
+namespace KORM {
+void AdManager::onApplicationPause(bool paused) {
+    auto* analytics = FirebaseAnalyticsManager::Instance();
+    if (!analytics) return;
+    if (paused) analytics->EndSession();
+    else analytics->StartNewSession("background");
+}
 }  // namespace KORM

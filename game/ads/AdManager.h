@@ -44,6 +44,10 @@ public:
     void ShowBanner();
     // Reports done at once.
     void Init(std::function<void()> onInitDone) override;
+
+    // Going to the background ends the analytics session; coming back starts
+    // a new one with the source "background".
+    void onApplicationPause(bool paused) override;
 };
 
 }  // namespace KORM

@@ -12,23 +12,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/harness/TestHarness.h"
+#include "game/ads/AdManager.h"
 #include "game/services/AnalyticsConnection.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace {
-
-// Does what the mediation ad manager does when the app goes away and comes back.
-class PauseSessions : public engine::Component {
-    SR_COMPONENT(PauseSessions)
-public:
-    void onApplicationPause(bool paused) override {
-        auto* analytics = FirebaseAnalyticsManager::Existing();
-        if (!analytics) return;
-        if (paused) analytics->EndSession();
-        else analytics->StartNewSession("background");
-    }
-};
-SR_REGISTER(PauseSessions, engine::Component, "PauseSessionsProbe") {}
 
 using Events = std::vector<sdk::AnalyticsEvent>;
 
@@ -40,7 +28,8 @@ protected:
         HarnessFixture::SetUp();
         auto& go = engine::GameObject::create("FirebaseAnalyticsManager");
         manager = &go.addComponent<FirebaseAnalyticsManager>();
-        go.addComponent<PauseSessions>();
+        // The mediation ad manager's pause hook ends and restarts sessions.
+        go.addComponent<KORM::AdManager>();
         step();
     }
     void TearDown() override {
