@@ -189,21 +189,21 @@ void Engine::frame(std::int64_t unscaledDeltaUs) {
 void Engine::startPending() {
     // Components added during this pass start next frame; ones not yet
     // active stay pending.
-    auto batch = std::move(unstarted_);
-    unstarted_.clear();
-    std::vector<Component*> keep;
-    for (auto* c : batch) {
-        if (c->isDestroyed()) continue;
-        if (c->started_) continue;
+    startBatch_.swap(unstarted_);
+    startKeep_.clear();
+    for (auto* c : startBatch_) {
+        if (c->isDestroyed() || c->started_) continue;
         if (!c->awoken_ || !c->isActiveAndEnabled() || c->gameObject().destroyRequested()) {
-            keep.push_back(c);
+            startKeep_.push_back(c);
             continue;
         }
         c->started_ = true;
         guarded("start", c, [c] { c->start(); });
     }
-    keep.insert(keep.end(), unstarted_.begin(), unstarted_.end());
-    unstarted_ = std::move(keep);
+    startKeep_.insert(startKeep_.end(), unstarted_.begin(), unstarted_.end());
+    unstarted_.swap(startKeep_);
+    startKeep_.clear();
+    startBatch_.clear();
 }
 
 void Engine::updateAll() {

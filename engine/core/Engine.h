@@ -174,6 +174,7 @@ private:
 
     std::vector<Component*> components_;  // creation order; swept after destruction
     std::vector<Component*> unstarted_;
+    std::vector<Component*> startBatch_, startKeep_;  // reused by startPending: no per-frame allocation
     bool componentsDirty_ = false;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     std::function<void()> pendingScene_;
