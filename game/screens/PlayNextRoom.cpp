@@ -24,9 +24,17 @@ void PlayNextRoom::Play() {
     if (auto* gm = GameManager::Instance()) gm->PlayGame(NextRoom());
 }
 
+// The room number changes only while a level is played, with the menu and
+// its label hidden: read the stored progress when the label comes into view,
+// not in every frame (each read is a store query).
 void PlayNextRoom::update() {
+    auto* label = levelNumber.get();
+    const bool visible = label && label->gameObject().activeInHierarchy();
+    const bool cameIntoView = visible && !labelVisible_;
+    labelVisible_ = visible;
+    if (!cameIntoView) return;
     const int room = NextRoom();
     if (room == shown_) return;
     shown_ = room;
-    if (auto* label = levelNumber.get()) label->setText(std::to_string(room));
+    label->setText(std::to_string(room));
 }

@@ -21,4 +21,5 @@ public:
 
 private:
     int shown_ = -1;
+    bool labelVisible_ = false;
 };
