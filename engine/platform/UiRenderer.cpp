@@ -16,6 +16,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
@@ -123,10 +125,19 @@ void UiRenderer::draw() {
         if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }
     // Effects go over the whole UI, as the game's confetti and sparkles do.
-    for (Scene* scene : SceneManager::loadedScenes())
-        for (const auto& root : scene->roots())
-            for (ParticleSystem* p : root->getComponentsInChildren<ParticleSystem>())
-                if (p->isActiveAndEnabled() && p->isPlaying()) drawBurst(*p);
+    // The list of effects is kept until the object structure changes, so an
+    // ordinary frame walks no scene and allocates nothing here.
+    if (auto& eng = Engine::get(); particlesVersion_ != eng.structureVersion()) {
+        particlesVersion_ = eng.structureVersion();
+        particles_.clear();
+        forEachObject([this](GameObject& go) {
+            for (auto& c : go.components())
+                if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) particles_.push_back(p);
+            return true;
+        });
+    }
+    for (ParticleSystem* p : particles_)
+        if (alive(p) && p->isActiveAndEnabled() && p->isPlaying()) drawBurst(*p);
     if (const auto& labels = screenLabelSource())
         for (const ScreenLabel& l : labels()) drawLabel(l);
     textures_.endFrame();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 // Draws the running engine's UI with an SDL renderer: the UI module's draw
 // list (canvases by sort order, each depth-first with later siblings on
 // top), images (sprites, emoji, shapes, downloaded textures, plain colour)
@@ -50,6 +52,8 @@ public:
     TextureCache& textures() { return textures_; }
 
 private:
+    std::vector<ParticleSystem*> particles_;
+    std::uint64_t particlesVersion_ = ~std::uint64_t{0};
     struct Quad {
         float x0, y0, x1, y1;  // target pixels, y down
     };
