@@ -231,6 +231,10 @@ def main_menu(room_list):
             pill_button("Rooms", "btn_blue", "menu_rooms", "Rooms", at(0, -300, 520, 140),
                         [call("#roomList", "ScreenPanel", "Open")], id="roomListButton", icon_sprite="icon_list"),
         ]),
+        # The tours' panels lie under the feature row: the button a pointer
+        # leads to stays bright above the dim.
+        tour_panel("Tour MyWorld", "tutorPanelMyWorld", "tour_my_world", "Tap here to open My World"),
+        tour_panel("Tour Big Map", "tutorPanelBigMap", "tour_big_map", "Tap here to open the Big Map"),
         # Only the features reached show; the row keeps them centred.
         obj("Features", anchored([0.5, 0], 0, 290, 1000, 260),
             [{"type": "HorizontalLayoutGroup", "spacing": 36, "childAlignment": 4, "childForceExpandWidth": False,
@@ -282,18 +286,6 @@ def main_menu(room_list):
             ]),
         ]),
     ])
-    tour_myworld = obj("Tour MyWorld", STRETCH, [image("dim", color="#1E143000", raycast=True)],
-                       id="tutorPanelMyWorld", active=False, children=[
-        obj("Pointer", at(0, -400, 170, 170), children=[icon("Hand", "icon_hand", STRETCH)]),
-        label("Message", "tour_my_world", "Tap here to open My World", anchored([0.5, 0.5], 0, 100, 900, 120), 54,
-              WHITE),
-    ])
-    tour_bigmap = obj("Tour Big Map", STRETCH, [image("dim", color="#1E143000", raycast=True)],
-                      id="tutorPanelBigMap", active=False, children=[
-        obj("Pointer", at(0, -400, 170, 170), children=[icon("Hand", "icon_hand", STRETCH)]),
-        label("Message", "tour_big_map", "Tap here to open the Big Map", anchored([0.5, 0.5], 0, 100, 900, 120), 54,
-              WHITE),
-    ])
     return canvas("Main Menu", id="mainMenu", order=10, children=[
         home, big_map,
         # The top bar is shared by the home view and the big map; it keeps clear of a notch.
@@ -309,7 +301,18 @@ def main_menu(room_list):
             round_button("Settings", "btn_round_white", "icon_settings", -100, -170, 140, anchor=[1, 1],
                          id="settingsButton"),
         ]),
-        room_list_panel, tour_myworld, tour_bigmap,
+        room_list_panel,
+    ])
+
+
+def tour_panel(name, id, key, english):
+    """A feature tour's dim with its pointer (the first child) and message. The dim
+    takes no taps and goes at the first touch, so nothing under it is ever out of
+    reach; the pointer draws on a canvas of its own above the feature row."""
+    return obj(name, STRETCH, [image("dim", color="#1E143000")], id=id, active=False, children=[
+        obj("Pointer", at(0, -400, 170, 170), [{"type": "Canvas", "overrideSorting": True, "sortingOrder": 11}],
+            children=[icon("Hand", "icon_hand", STRETCH)]),
+        label("Message", key, english, anchored([0.5, 0.5], 0, -450, 900, 120), 54, WHITE),
     ])
 
 
@@ -521,8 +524,38 @@ def shells():
             icon("House", "icon_myworld", at(0, 80, 420, 420)),
             label("Message", "my_world_message", "Your own room to decorate", at(0, -280, 800, 100), 52, INK_SOFT),
         ]),
+        # The room pictures to choose from. The catalogue (prices, unlocking, the other
+        # tabs) comes with MyWorld itself; for now room 0 is the player's and room 3 the
+        # free one the first visit leads to.
+        obj("Rooms", at(0, -660, 1040, 280), children=[
+            my_world_room(0, "icon_sofa", -366), my_world_room(1, "icon_lamp", -122, locked=True),
+            my_world_room(2, "icon_plant", 122, locked=True), my_world_room(3, "icon_house", 366, free=True),
+        ]),
+        obj("Tutorial", at(0, 630, 940, 130), [image("plate")], id="myWorldTutorial", active=False, children=[
+            obj("Text", inset(20, 0, 20, 0), [text("", 44, INK, 4, True)], id="myWorldTutorialText")]),
+        obj("Hand", at(300, -900, 150, 150), [image("icon_hand", preserve=True)], id="myWorldHand", active=False),
     ])
     return [daily, my_world]
+
+
+def my_world_room(i, sprite, x, locked=False, free=False):
+    """A room option: its picture (child 0) and its tick (child 1), then a lock or the free room's button."""
+    choose = [call("#myWorldManager", "MyWorldManager", "ChangeRoom", i)]
+    kids = [
+        icon("Picture", sprite, at(0, 30, 140, 140)),
+        obj("Tick", anchored([1, 1], -34, -34, 60, 60), [image("icon_check", preserve=True)], id="myWorldTick%d" % i,
+            active=i == 0),
+    ]
+    if locked:
+        kids.append(obj("Lock", STRETCH, [image("room_plate_locked")], children=[
+            icon("Lock", "icon_lock", at(0, 30, 90, 90))]))
+    if free:
+        kids.append(pill_button("Buy Btn", "btn_green", "my_world_free", "Free", anchored([0.5, 0], 0, 50, 180, 72),
+                                choose, font=40))
+    comps = [image("room_plate", raycast=True)]
+    if not locked:
+        comps.append(button(*choose))
+    return obj(str(i), at(x, 0, 220, 260), comps, id="myWorldRoom%d" % i, children=kids)
 
 
 def overlays():
@@ -672,7 +705,10 @@ def gameplay_scene():
     objs += [
         obj("NativeAdsManager", comps=[{"type": "NativeAdsManager"}]),
         obj("FirebaseAnalyticsManager", comps=[{"type": "FirebaseAnalyticsManager"}]),
-        obj("MyWorldManager", comps=[{"type": "MyWorldManager"}]),
+        obj("MyWorldManager", id="myWorldManager", comps=[{
+            "type": "MyWorldManager", "roomButtons": ["#myWorldRoom%d" % i for i in range(4)],
+            "roomTicks": ["#myWorldTick%d" % i for i in range(4)], "handTutorial": "#myWorldHand",
+            "tutorial": "#myWorldTutorial", "tutorialText": "#myWorldTutorialText"}]),
         # Before the screen controller: its creation asks the calendar for the badge.
         obj("DailyManager", comps=[{"type": "DailyManager"}]),
         obj("GameManager", id="gm", comps=[{"type": "GameManager", "rooms": [r["file"] for r in normal],

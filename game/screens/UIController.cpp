@@ -409,19 +409,8 @@ void UIController::OpenBigMap() {
     show(bigMapUI, true);
     show(mainUI, false);
     if (auto* map = BigMapManager::Existing()) map->SetupBigMap();
-    auto* pointer = tutorBigMap.get();
-    if (isTutorBigmap && pointer) {
-        pointer->setActive(true);
-        setBigMapScrolling(false);
-        if (pointer->transform().childCount() > 0) {
-            engine::Transform& pulse = *pointer->transform().getChild(0);
-            scaleInBigmapTween = engine::tween::scale(pulse, pulse.localScale() * 1.2f, 1.0f)
-                                     .setLoops(-1, engine::LoopType::Yoyo)
-                                     .setEase(engine::Ease::InOutSine);
-        }
-    } else {
-        show(pointer, false);
-    }
+    if (isTutorBigmap) showMapPointer();
+    else show(tutorBigMap, false);
 }
 
 void UIController::BigMapToMainMenu() {

@@ -245,6 +245,10 @@ private:
     void wireButtons();
     void showCounter();  // the timer label from the seconds left
     void setBigMapScrolling(bool on);
+    // The big-map tour's pointer on the map, pulsing, with the map's scrolling off.
+    void showMapPointer();
+    // Tour panels take no taps and go at the first touch (UIController_Tutorials.cpp).
+    void closeTourPanelsAtFirstTouch();
 
     bool isStartCounting = false;
     bool isUsedHint = false;

@@ -1,5 +1,6 @@
-// The screen controller's level countdown and time freeze, and the two small
-// per-frame jobs that share its handler (the capture key, the first-play overlay).
+// The screen controller's level countdown and time freeze, and the small
+// per-frame jobs that share its handler (the capture key, the first-play
+// overlay, the tour panels).
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -112,6 +113,7 @@ void UIController::update() {
         overlay->setActive(false);
         if (PlayerData::IsFirstTimeCheckTutorialDisplay() == 1) PlayerData::SetIsFirstTimeCheckTutorialDisplay(0);
     }
+    closeTourPanelsAtFirstTouch();
 
     // Without a mediation ad manager no ad can be on screen.
     const auto* mediation = KORM::AdManager::Existing();

@@ -1,6 +1,9 @@
 // The screen controller's feature tours: from a popup to the main menu, then
-// a dimmed panel and a pointer gliding to the feature's button.
+// a dimmed panel and a pointer gliding to the feature's button. The panel
+// takes no taps and goes at the first touch, so the button it points at (and
+// every other control of the menu) stays in reach.
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -26,7 +29,11 @@ engine::Routine UIController::OnDelaySetPosTutor(int index) {
     engine::Vec3 offset;
     engine::TweenHandle* pulse = nullptr;
     if (index == 0) {
-        if (auto* myWorld = MyWorldManager::Existing()) myWorld->SetIsTutorial(true);
+        if (auto* myWorld = MyWorldManager::Existing()) {
+            myWorld->SetIsTutorial(true);
+            // Opened during the wait: its own steps start now, or it could never be left.
+            if (myWorldCanvas && myWorldCanvas->activeInHierarchy()) myWorld->SetUpItemsOnFirst();
+        }
         panel = tutorPanelMyWorld.get();
         show(gameobjectMainMenu1, false);
         show(tutorPanelBigMap, false);
@@ -35,6 +42,8 @@ engine::Routine UIController::OnDelaySetPosTutor(int index) {
         pulse = &scaleMyworldTween;
     } else if (index == 1) {
         isTutorBigmap = true;
+        // Opened during the wait: the map shows its pointer now, or it could never be left.
+        if (bigMapUI && bigMapUI->activeInHierarchy()) showMapPointer();
         panel = tutorPanelBigMap.get();
         show(gameobjectMainMenu1, true);
         show(tutorPanelMyWorld, false);
@@ -69,4 +78,26 @@ engine::Routine UIController::OnDelaySetPosTutor(int index) {
     };
     if (dim) engine::tween::fade(*dim, 0.9f, 0.5f).onComplete(glide);
     else glide();
+}
+
+void UIController::showMapPointer() {
+    auto* pointer = tutorBigMap.get();
+    if (!pointer) return;
+    pointer->setActive(true);
+    setBigMapScrolling(false);
+    scaleInBigmapTween.kill();
+    if (pointer->transform().childCount() > 0) {
+        engine::Transform& pulse = *pointer->transform().getChild(0);
+        scaleInBigmapTween = engine::tween::scale(pulse, pulse.localScale() * 1.2f, 1.0f)
+                                 .setLoops(-1, engine::LoopType::Yoyo)
+                                 .setEase(engine::Ease::InOutSine);
+    }
+}
+
+void UIController::closeTourPanelsAtFirstTouch() {
+    if (engine::Input::touchCount() == 0 || engine::Input::getTouch(0).phase != engine::TouchPhase::Began) return;
+    // The touch itself goes on to whatever lies under the panel; the tour's
+    // state stays, so the feature still ends its tour when it is opened.
+    for (auto* panel : {tutorPanelMyWorld.get(), tutorPanelBigMap.get()})
+        if (panel && panel->activeInHierarchy()) panel->setActive(false);
 }
