@@ -50,8 +50,11 @@ LoadingManager& LoadingManager::Init(DoneCallback onDone) {
 
 void LoadingManager::update() {
     if (!_loading) return;
-    // Game time: the bar stands still while the game is frozen.
-    _loading->setValue(_loading->value() + _loadingMaxvalue * engine::Time::deltaTime() / _maxTimeLoading);
+    // Game time: the bar stands still while the game is frozen. A fill time
+    // of zero fills at the first step of game time; without a gain nothing
+    // moves (0 / 0 would leave the bar stuck at NaN for good).
+    const float gain = _loadingMaxvalue * engine::Time::deltaTime();
+    if (gain != 0) _loading->setValue(_loading->value() + gain / _maxTimeLoading);
     if (_loadingText) _loadingText->setText(fmt::format("{:.1f}%", _loading->value()));
 }
 

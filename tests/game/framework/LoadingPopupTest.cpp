@@ -102,4 +102,39 @@ TEST_F(LoadingPopupTest, ALateCallbackRunsAtOnceAndAThrowingOneIsLogged) {
     EXPECT_EQ(engine::log::count("[3rdLib]==> Loading Done! <=="), 1u);
 }
 
+TEST_F(LoadingPopupTest, PastNinetyNineALateCallbackRunsAtOnceAndNotAgainAtTheEnd) {
+    auto& m = makeLoading(5, 1);
+    step();
+    while (value() < 99) step();
+    ASSERT_LT(value(), 100);
+    int late = 0;
+    m.AddOnDoneLoading([&](const std::vector<bool>&) { ++late; });
+    EXPECT_EQ(late, 1);
+    m.DoneCondition(0);  // too late to count
+    waitSeconds(0.5);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(m._conditionDone, (std::vector<bool>{false}));
+}
+
+// A scene that leaves the fill time at zero: the bar fills at the first step
+// of game time and is never poisoned by 0 / 0 (no gain before Init, none
+// while the game is frozen).
+TEST_F(LoadingPopupTest, AZeroFillTimeFillsAtTheFirstStepOfGameTime) {
+    auto& m = makeLoading(0, 0, false);
+    step(2);
+    EXPECT_EQ(text("Canvas/Loading/Percent"), "0.0%");
+    int done = 0;
+    engine::Time::setTimeScale(0);
+    m.Init([&](const std::vector<bool>&) { ++done; });
+    waitReal(0.1);
+    EXPECT_EQ(text("Canvas/Loading/Percent"), "0.0%");
+    EXPECT_EQ(done, 0);
+    engine::Time::setTimeScale(1);
+    step();
+    EXPECT_EQ(value(), 100);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(shown());
+}
+
 }  // namespace
