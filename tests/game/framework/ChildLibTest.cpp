@@ -13,6 +13,7 @@
 #include "game/framework/IChildLib.h"
 #include "game/framework/KORM3rdLib.h"
 #include "game/framework/MainThread.h"
+#include "game/framework/NotiManager.h"
 #include "game/framework/Observer.h"
 #include "FrameworkFixture.h"
 
@@ -101,7 +102,10 @@ TEST_F(ChildLibTest, AllAtOnceCountsReportsAndLogsInitErrors) {
     master_->InitChildLib([&] { ++done; });
     EXPECT_TRUE(logContains("obrek3RdLib ========== 2"));
     EXPECT_EQ(FakeLib::inits.size(), 2u);
-    waitForWorkers();
+    // The worker's report waits in the main-thread queue until the next frame.
+    engine().waitForWorkers();
+    EXPECT_EQ(master_->_doneLib.size(), 1u);
+    EXPECT_EQ(KORM::MainThread::wkr()->PendingJobs(), 1u);
     step();
     EXPECT_EQ(master_->_doneLib.size(), 2u);
     EXPECT_EQ(done, 1);
@@ -121,6 +125,9 @@ TEST_F(ChildLibTest, AllAtOnceAThrowingInitIsLoggedAndTheRestStart) {
 class ObserverTest : public framework_test::FrameworkFixture {};
 
 TEST_F(ObserverTest, AThrowingListenerIsLoggedAndTheOthersRun) {
+    auto& console = makeText(makeCanvas(), "Console");
+    console.gameObject().addComponent<KORM::NotiManager>();
+    console.setText("");
     auto& bus = engine::GameObject::create("Bus").addComponent<KORM::Observer>();
     std::vector<int> got;
     bus.Subcribe("k", [&](const std::any& d) { got.push_back(std::any_cast<int>(d)); })
@@ -129,6 +136,8 @@ TEST_F(ObserverTest, AThrowingListenerIsLoggedAndTheOthersRun) {
     bus.Notify("k", 4).Notify("nobody", 1);
     EXPECT_EQ(got, (std::vector<int>{4, 40}));
     EXPECT_EQ(engine::log::count("[3rdLib]====> Notify action on key k error: bad listener <===="), 1u);
+    // The engine log only: never the console.
+    EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(ObserverTest, SubscribingTwiceRunsTwiceAndOneUnsubscribeRemovesOne) {

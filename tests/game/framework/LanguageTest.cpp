@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/json/Tree.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/ui/RichText.h"
 #include "game/ads/AdManager.h"
 #include "game/framework/LanguageChild.h"
 #include "FrameworkFixture.h"
@@ -209,12 +212,59 @@ TEST_F(LanguageTest, TextsCreatedBeforeTheManagerWaitForIt) {
     step(2);
     EXPECT_EQ(hello.text(), "scene text");
     EXPECT_TRUE(logContains("==> Singleton doesnt exist!!! <=="));
-    // Registered once the manager exists, translated at the next change.
+    // Registered once the manager exists, translated when enabled again or
+    // at the next change.
     auto& manager = makePicker();
     step(2);
     EXPECT_EQ(hello.text(), "scene text");
+    hello.gameObject().setActive(false);
+    hello.gameObject().setActive(true);
+    EXPECT_EQ(hello.text(), "Hello");
     manager.ChangeLanguage(LanguageName::SP);
     EXPECT_EQ(hello.text(), "Hola");
+}
+
+// A text takes the plain text of its own object; a rich text only when it
+// sits beside a plain one, or when the scene sets it.
+TEST_F(LanguageTest, ATextFindsARichTextOnlyBesideAPlainOneOrWhenTheSceneSetsIt) {
+    makePicker();
+    step();
+    struct Case {
+        const char* name;
+        bool plain, rich, richSetInScene;
+        const char *plainShows, *richShows;
+    };
+    const Case cases[] = {
+        {"PlainOnly", true, false, false, "Olá", nullptr},
+        {"Both", true, true, false, "Olá", "Olá"},
+        {"RichOnly", false, true, false, nullptr, "scene text"},
+        {"RichSetInScene", false, true, true, nullptr, "Olá"},
+    };
+    std::vector<std::pair<engine::Text*, engine::RichText*>> made;
+    for (const auto& c : cases) {
+        auto& holder = engine::GameObject::create(c.name);
+        holder.setActive(false);
+        engine::Text* plain = c.plain ? &holder.addComponent<engine::Text>() : nullptr;
+        engine::RichText* rich = c.rich ? &holder.addComponent<engine::RichText>() : nullptr;
+        for (engine::Text* t : {plain, static_cast<engine::Text*>(rich)})
+            if (t) t->setText("scene text");
+        auto& child = holder.addComponent<LanguageChild>();
+        child._key = "hello";
+        if (c.richSetInScene) child._textMesh.reset(rich);
+        holder.setActive(true);
+        made.emplace_back(plain, rich);
+    }
+    step();
+    KORM::LanguageManager::Instance()->ChangeLanguage(LanguageName::PO);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (made[i].first) {
+            EXPECT_EQ(made[i].first->text(), cases[i].plainShows);
+        }
+        if (made[i].second) {
+            EXPECT_EQ(made[i].second->text(), cases[i].richShows);
+        }
+    }
 }
 
 class MissingLanguageTable : public LanguageTest {
