@@ -62,7 +62,8 @@ std::string FormatCurrency::Format(float value) {
 }
 
 std::string FormatCurrency::KFormat(float value) {
-    if (value < 1000) return DefaultText(value);
+    // NaN and infinity have no digits to split: their plain text.
+    if (value < 1000 || !std::isfinite(value)) return DefaultText(value);
     double quotient;
     const char* suffix;
     if (value < 1000000) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,8 @@ TEST(FormatCurrency, CommasCountFromTheLeftAndSuffixesShorten) {
         {2345678, "234,567,8", "2,35M"},
         {12.75f, "12", "12.75"},
         {3000000000.0f, "300,000,000,0", "3,00B"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN", "NaN"},
+        {std::numeric_limits<float>::infinity(), "Inf,ini,ty", "Infinity"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatCurrency::Format(c.value), c.format) << c.value;
