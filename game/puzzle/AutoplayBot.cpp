@@ -15,8 +15,12 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/framework/KORM3rdLib.h"
+#include "game/framework/RateController.h"
 #include "game/puzzle/ArrangeableItem.h"
+#include "game/puzzle/BigMapManager.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/MyWorldManager.h"
 #include "game/puzzle/Room.h"
 #include "game/puzzle/RoomButton.h"
 #include "game/screens/UIController.h"
@@ -111,6 +115,32 @@ engine::Button* firstButtonIn(const engine::Ref<engine::GameObject>& ref) {
     for (auto* b : go->getComponentsInChildren<engine::Button>())
         if (b->isInteractable()) return b;
     return nullptr;
+}
+
+// The rate-us popup while it shows.
+engine::GameObject* ratePopup() {
+    auto* root = KORM::KORM3rdLib::Existing();
+    engine::GameObject* popup = root ? root->_popupRate.get() : nullptr;
+    return popup && popup->activeInHierarchy() ? popup : nullptr;
+}
+
+// The open big room the map's tour pointer leads to: the one nearest to it.
+engine::Button* bigRoomUnderPointer(const UIController& ui) {
+    auto* map = BigMapManager::Existing();
+    const engine::GameObject* pointer = ui.tutorBigMap.get();
+    if (!map || !pointer) return nullptr;
+    const engine::Vec3 at = pointer->transform().position();
+    engine::Button* best = nullptr;
+    float bestDistance = 0;
+    for (auto& ref : map->bigMapButtons) {
+        engine::Button* b = ref.get();
+        // Open big rooms are the ones the map wired to start.
+        if (!b || !b->isInteractable() || b->onClick.listenerCount() == 0) continue;
+        const engine::Vec3 d = b->transform().position() - at;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (!best || distance < bestDistance) best = b, bestDistance = distance;
+    }
+    return best;
 }
 
 }  // namespace
@@ -208,12 +238,83 @@ void AutoplayBot::finish() {
     steps_.clear();
     playing_ = false;
     state_ = State::Done;
+    const std::string big = report_.bigRoomsPlayed == 0 ? ""
+                            : fmt::format(" and {} big room{}", report_.bigRoomsPlayed,
+                                          report_.bigRoomsPlayed == 1 ? "" : "s");
     engine::log::info(fmt::format(
-        "[Autoplay] played {} of {} rooms ({} stickers, {} missed drops) in {:.2f} s of wall time over {} frames; "
+        "[Autoplay] played {} of {} rooms{} ({} stickers, {} missed drops) in {:.2f} s of wall time over {} frames; "
         "median frame {:.3f} ms",
-        report_.roomsPlayed, report_.roomsAsked, report_.stickersPlaced, report_.missedDrops, report_.wallSeconds,
-        report_.frames, report_.medianFrameMs));
+        report_.roomsPlayed, report_.roomsAsked, big, report_.stickersPlaced, report_.missedDrops,
+        report_.wallSeconds, report_.frames, report_.medianFrameMs));
     if (quitWhenDone_) engine::Application::quit();
+}
+
+bool AutoplayBot::handleRatePrompt() {
+    engine::GameObject* popup = ratePopup();
+    if (!popup) {
+        rateFrames_ = 0;
+        return false;
+    }
+    // Its no-thanks button comes after a few real seconds.
+    auto* rate = popup->getComponent<KORM::RateController>();
+    engine::GameObject* noThanks = rate ? rate->_noThankButton.get() : nullptr;
+    if (++rateFrames_ % kRetapFrames == 1 && noThanks)
+        tapButton(noThanks->activeInHierarchy() ? noThanks->getComponent<engine::Button>() : nullptr);
+    if (rateFrames_ > kPatience) fail("the rate-us prompt cannot be declined");
+    return true;
+}
+
+void AutoplayBot::actInMenu(GameManager& gm, UIController& ui) {
+    MyWorldManager* myWorld = MyWorldManager::Existing();
+    // A popup's tour comes a few seconds after its button: wait for it, as a player follows it.
+    if (tourPending_ >= 0) {
+        const bool started = tourPending_ == 0 ? myWorld && myWorld->IsTutorial() : ui.isTutorBigmap;
+        if (!started) return;
+        tourPending_ = -1;
+    }
+    // MyWorld: its first visit leads to the free room; then back to the menu.
+    if (shown(ui.myWorldCanvas)) {
+        if (myWorld && myWorld->IsTutorial()) {
+            if (engine::GameObject* target = myWorld->TutorialTarget()) tapReachable(*target);
+            return;
+        }
+        tapButton(ui.myWorldToMainMenuButton.get());
+        return;
+    }
+    if (!shown(ui.mainMenuCanvas)) return;
+    // The big map: during its tour, the big room its pointer leads to; else back home.
+    if (shown(ui.bigMapUI)) {
+        if (ui.isTutorBigmap) {
+            if (engine::Button* room = bigRoomUnderPointer(ui)) {
+                const auto& buttons = BigMapManager::Existing()->bigMapButtons;
+                for (std::size_t k = 0; k < buttons.size(); ++k)
+                    if (buttons[k].get() == room) roomId_ = 1001 + static_cast<int>(k);
+                if (tapButton(room)) enter(State::WaitRoom);
+            }
+            return;
+        }
+        tapButton(ui.bigMapToMainButton.get());
+        return;
+    }
+    // A tour on the home view: its feature's button.
+    if (myWorld && myWorld->IsTutorial()) {
+        tapButton(ui.myWorldButton.get());
+        return;
+    }
+    if (ui.isTutorBigmap && ui.bigMapButton && ui.bigMapButton->isInteractable()) {
+        tapButton(ui.bigMapButton.get());
+        return;
+    }
+    // The next room, from the first control for it a finger can reach.
+    const int rooms = static_cast<int>(gm.Rooms().size());
+    roomId_ = std::clamp<int>(PlayerData::HighestRoom(), 1, rooms);
+    roomFrames_ = 0;
+    stickerMisses_ = 0;
+    for (engine::Button* b : startControls(gm, roomId_))
+        if (tapButton(b)) {
+            enter(State::WaitRoom);
+            return;
+        }
 }
 
 void AutoplayBot::tick() {
@@ -224,14 +325,18 @@ void AutoplayBot::tick() {
         ++report_.frames;
     }
     lastTickWall_ = now;
-    ++stateFrames_;
-    ++roomFrames_;
 
     // A queued pointer step goes out first: one press, move or release per frame.
     if (pointerBusy()) {
+        ++stateFrames_;
+        ++roomFrames_;
         runQueuedStep();
         return;
     }
+    // The rate-us prompt freezes the game over whatever was going on; that waits.
+    if (handleRatePrompt()) return;
+    ++stateFrames_;
+    ++roomFrames_;
 
     GameManager* gm = GameManager::Instance();
     UIController* ui = UIController::Existing();
@@ -256,23 +361,10 @@ void AutoplayBot::tick() {
             // A first launch asks for a language over everything: take the one it offers.
             if (engine::Button* ok = modalConfirm(); ok && stateFrames_ % kRetapFrames == 1 && tapButton(ok)) return;
             if (modalConfirm() && stateFrames_ < kPatience) return;
-            const int rooms = static_cast<int>(gm->Rooms().size());
-            roomId_ = std::clamp<int>(PlayerData::HighestRoom(), 1, rooms);
-            roomFrames_ = 0;
-            stickerMisses_ = 0;
-            // A transition curtain may cover the menu for a moment: try again a few times.
+            if (stateFrames_ > kPatience) return fail("nothing in the menu can be reached");
+            // A transition curtain may cover the menu for a moment: act again every so often.
             if (stateFrames_ % kRetapFrames != 1) return;
-            bool tapped = false;
-            for (engine::Button* b : startControls(*gm, roomId_))
-                if ((tapped = tapButton(b))) break;
-            if (!tapped && stateFrames_ < 5 * kRetapFrames) return;
-            if (!tapped) {
-                // Every control is scrolled away or covered (a tour's panel): start it as they would.
-                engine::log::info(fmt::format("[Autoplay] no control for room {} can be reached; starting it directly",
-                                              roomId_));
-                gm->PlayGame(roomId_);
-            }
-            enter(State::WaitRoom);
+            actInMenu(*gm, *ui);
             return;
         }
 
@@ -280,11 +372,14 @@ void AutoplayBot::tick() {
             Room* room = gm->CurrentRoom();
             if (room && gm->CurrentRoomID == roomId_ && !room->arrangeableItems.empty() && room->started()) {
                 if (stateFrames_ < 3) return;
+                roomStartTries_ = 0;
+                roomFrames_ = 0;
+                stickerMisses_ = 0;
                 enter(State::ClosePreview);
-            } else if (stateFrames_ == 120) {
-                gm->PlayGame(roomId_);
-            } else if (stateFrames_ > kPatience) {
-                fail("the room did not start");
+            } else if (stateFrames_ > 120) {
+                // The tap did not take (something covered the control): back to the menu's controls.
+                if (++roomStartTries_ > 5) return fail("the room does not start from its control");
+                enter(State::StartRoom);
             }
             return;
         }
@@ -365,10 +460,15 @@ void AutoplayBot::tick() {
 
         case State::WaitLevelEnd:
             if (shown(ui->victoryCanvas) || shown(ui->tutorialCanvas)) {
-                ++report_.roomsPlayed;
-                engine::log::info(fmt::format("[Autoplay] room {} done ({} of {})", roomId_, report_.roomsPlayed,
-                                              roomsAsked_));
-                if (report_.roomsPlayed >= roomsAsked_) return finish();
+                if (roomId_ > 1000) {
+                    ++report_.bigRoomsPlayed;
+                    engine::log::info(fmt::format("[Autoplay] big room {} done", roomId_ - 1000));
+                } else {
+                    ++report_.roomsPlayed;
+                    engine::log::info(fmt::format("[Autoplay] room {} done ({} of {})", roomId_, report_.roomsPlayed,
+                                                  roomsAsked_));
+                    if (report_.roomsPlayed >= roomsAsked_) return finish();
+                }
                 enter(shown(ui->tutorialCanvas) ? State::LeavePopup : State::LeaveVictory);
             } else if (shown(ui->loseCanvas)) {
                 fail("the countdown ran out");
@@ -378,15 +478,21 @@ void AutoplayBot::tick() {
             return;
 
         case State::LeaveVictory:
-            if (stateFrames_ % kRetapFrames == 10) tapButton(ui->justNextButton.get());
+            // A big room's victory screen has only the way back to the map.
+            if (stateFrames_ % kRetapFrames == 10)
+                tapButton(roomId_ > 1000 && ui->backToMainMenuButtons.size() > 2 ? ui->backToMainMenuButtons[2].get()
+                                                                                   : ui->justNextButton.get());
             if (!shown(ui->victoryCanvas) && stateFrames_ > 10) enter(State::WaitMenu);
             else if (stateFrames_ > kPatience) fail("the next-room button cannot be pressed");
             return;
 
         case State::LeavePopup: {
             engine::Button* go = nullptr;
-            for (auto& popup : ui->popTutorials)
-                if (shown(popup)) go = firstButtonIn(popup);
+            for (std::size_t i = 0; i < ui->popTutorials.size(); ++i)
+                if (shown(ui->popTutorials[i])) {
+                    go = firstButtonIn(ui->popTutorials[i]);
+                    tourPending_ = static_cast<int>(i);
+                }
             if (stateFrames_ % kRetapFrames == 10) tapButton(go);
             if (!shown(ui->tutorialCanvas) && stateFrames_ > 10) enter(State::WaitMenu);
             else if (stateFrames_ > kPatience) fail("the feature popup cannot be left");

@@ -1,11 +1,14 @@
 #pragma once
 // A bot that plays rooms the way a player does: from the highest room
-// reached it starts the room, closes the preview, drags every sticker from
-// the tray onto its own target with real pointer input (press, moves,
-// release, one input step per frame, through the engine's input), and takes
-// the next-room button on the victory screen; after a feature popup it goes
-// through the popup's button and starts the next room from the menu. After
-// the asked number of rooms it logs what the run cost and quits.
+// reached it starts the room from the menu, closes the preview, drags every
+// sticker from the tray onto its own target with real pointer input (press,
+// moves, release, one input step per frame, through the engine's input), and
+// takes the next-room button on the victory screen. It declines the rate-us
+// prompt with its no-thanks button, and after a feature popup it follows the
+// tour: into MyWorld and through its first visit, or onto the big map and
+// through the big room the map's pointer leads to. It never calls the game
+// directly: a control it cannot reach is a failure. After the asked number of
+// rooms it logs what the run cost and quits.
 //
 // It is an engine service ticking once per frame after the updates, so the
 // input it queues is read at the start of the next frame, as from a device.
@@ -18,6 +21,8 @@
 #include "engine/core/Math.h"
 
 class ArrangeableItem;
+class GameManager;
+class UIController;
 namespace engine {
 class Button;
 class GameObject;
@@ -27,7 +32,8 @@ class AutoplayBot : public engine::EngineService {
 public:
     struct Report {
         int roomsAsked = 0;
-        int roomsPlayed = 0;
+        int roomsPlayed = 0;         // normal rooms
+        int bigRoomsPlayed = 0;      // big rooms a tour led to
         int stickersPlaced = 0;
         int missedDrops = 0;         // drags that did not end on the target (tried again)
         std::int64_t frames = 0;     // frames while playing
@@ -56,6 +62,11 @@ private:
     enum class State { WaitForGame, StartRoom, WaitRoom, ClosePreview, PickSticker, Settle, WaitLevelEnd,
                        LeaveVictory, LeavePopup, WaitMenu, Done };
 
+    // The menu's next move: back from a feature, on with a tour, or the next room.
+    void actInMenu(GameManager& gm, UIController& ui);
+    // Declines the rate-us prompt while it shows; true while it does.
+    bool handleRatePrompt();
+
     void tick();
     void enter(State s);
     void fail(const std::string& why);
@@ -79,7 +90,10 @@ private:
     State state_ = State::WaitForGame;
     std::int64_t stateFrames_ = 0;   // frames spent in the current state
     std::int64_t roomFrames_ = 0;    // frames spent on the current room
-    int roomId_ = 0;
+    int roomId_ = 0;                 // the room being played (1000 + n for big room n)
+    int tourPending_ = -1;           // a feature popup was left: its tour (0 MyWorld, 1 big map) is due
+    int roomStartTries_ = 0;
+    std::int64_t rateFrames_ = 0;    // frames the rate-us prompt has shown
     int stickerMisses_ = 0;          // consecutive missed drops
     int pickedItem_ = -1;
     std::vector<Step> steps_;

@@ -6,7 +6,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/harness/TestHarness.h"
+#include "engine/core/Application.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/MyWorldManager.h"
+#include "game/screens/UIController.h"
 #include "game/puzzle/Room.h"
 #include "game/puzzle/RoomAsset.h"
 #include "game/puzzle/RoomTemplate.h"
@@ -38,26 +41,36 @@ protected:
     static int stickersIn(int firstRoom, int lastRoom) {
         int n = 0;
         auto* gm = GameManager::Instance();
-        for (int r = firstRoom; r <= lastRoom; ++r) {
-            RoomAsset& asset = gm->rooms[r - 1];
-            EXPECT_TRUE(asset.ensureLoaded()) << asset.error;
-            n += static_cast<int>(asset.room->stickers.size());
-        }
+        for (int r = firstRoom; r <= lastRoom; ++r) n += stickersOf(gm->rooms[r - 1]);
         return n;
+    }
+    static int stickersOf(RoomAsset& asset) {
+        EXPECT_TRUE(asset.ensureLoaded()) << asset.error;
+        return asset.room ? static_cast<int>(asset.room->stickers.size()) : 0;
     }
     int count(std::string_view event) { return int(sdk::Analytics::instance().events(event).size()); }
 };
 
 TEST_F(AutoplayBotTest, PlaysEveryRoomFromAFreshProfile) {
+    const std::size_t urlsBefore = engine::Application::openedUrls().size();
     const auto& r = play(25);
     EXPECT_TRUE(r.finished) << r.failure;
     EXPECT_EQ(r.roomsPlayed, 25);
+    // The big-map tour after room 5 leads through the first big room.
+    EXPECT_EQ(r.bigRoomsPlayed, 1);
     EXPECT_EQ(PlayerData::HighestRoom(), 25);
-    EXPECT_EQ(r.stickersPlaced, stickersIn(1, 25));  // every sticker dragged home, none placed by a power-up
+    // Every sticker dragged home, none placed by a power-up.
+    EXPECT_EQ(r.stickersPlaced, stickersIn(1, 25) + stickersOf(GameManager::Instance()->bigRooms[0]));
     EXPECT_EQ(r.missedDrops, 0);
     EXPECT_EQ(count("level_complete"), 25);
     EXPECT_EQ(count("level_fail"), 0);
-    EXPECT_EQ(PlayerData::Gold(), 2500);
+    EXPECT_EQ(PlayerData::Gold(), 25 * 100 + 300);
+    // Both tours were followed to their end, and the rate-us prompt declined.
+    EXPECT_FALSE(MyWorldManager::Existing()->IsTutorial());
+    EXPECT_FALSE(UIController::Existing()->isTutorBigmap);
+    EXPECT_EQ(prefs().getInt("my_world_notif", 0), 1);
+    EXPECT_EQ(prefs().getInt("RATE", 0), 1);
+    EXPECT_EQ(engine::Application::openedUrls().size(), urlsBefore) << "no thanks opens no store page";
     EXPECT_GT(r.frames, 0);
     EXPECT_GT(r.medianFrameMs, 0);
 }
