@@ -20,9 +20,13 @@ def services(audio=True, settings=True, settings_fields=None):
         obj("EventSystem", comps=[{"type": "EventSystem"}]),
         obj("Advertisements", comps=[{"type": "Advertisements"}]),
         obj("UMPManager", comps=[{"type": "UMPManager"}]),
-        obj("KORM3rdLib", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True}], children=[
+        # The framework's root travels with its children: the copy kept from the
+        # first scene brings its own rate-us popup along.
+        obj("KORM3rdLib", id="korm", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True,
+                                               "_popupRate": "#ratePopup"}], children=[
             obj("AdManager", comps=[{"type": "KORM.AdManager"}]),
             obj("FirebaseManager", comps=[{"type": "KORM.FirebaseManager"}]),
+            rate_popup(),
         ]),
     ]
     if audio:
@@ -32,6 +36,40 @@ def services(audio=True, settings=True, settings_fields=None):
         s.update(settings_fields or {})
         objs.append(obj("SettingsManager", comps=[s]))
     return objs
+
+
+def rate_popup():
+    """The rate-us popup: five stars (each with its filled picture as child 0), submit,
+    and a no-thanks that comes after a few real seconds (the game's time is frozen)."""
+    rate = "#ratePopup"
+    stars = []
+    for i in range(5):
+        stars.append(obj("Star %d" % (i + 1), at(-300 + 150 * i, 0, 140, 140),
+                         [image("icon_star", color="#4A3B5C40", raycast=True, preserveAspect=True),
+                          button(call(rate, "KORM.RateController", "ClickChoose", "#rateStar%d" % i, "object"))],
+                         id="rateStar%d" % i, children=[icon("Filled", "icon_star", STRETCH)]))
+    return obj("Rate Popup", comps=[
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 95},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"},
+        {"type": "KORM.RateController", "_delayTimeShowNoButton": 2.0, "_noThankButton": "#rateNoThanks",
+         "_starManTrans": "#rateStars"}], id="ratePopup", active=False, children=[
+        obj("Dim", STRETCH, [image("dim", color="#FFFFFFB3", raycast=True)]),
+        obj("Panel", at(0, 0, 900, 1000), [image("panel", raycast=True)], children=[
+            obj("Ribbon", anchored([0.5, 1], 0, 0, 780, 130), [image("panel_header")], children=[
+                label("Title", "rate_title", "Enjoying the game?", inset(20, 0, 20, 0), 56, WHITE)]),
+            icon("Heart", "icon_party", at(0, 250, 170, 170)),
+            label("Message", "rate_message", "Tap a star to rate us. Your rating helps us make the game better!",
+                  at(0, 70, 780, 160), 44, INK_SOFT, bold=False),
+            obj("Stars", at(0, -90, 760, 150), id="rateStars", children=stars),
+            pill_button("Submit", "btn_green", "rate_submit", "Submit", at(0, -260, 520, 140),
+                        [call(rate, "KORM.RateController", "SubmitRate")]),
+            pill_button("No Thanks", "btn_gray", "rate_no_thanks", "No, thanks", at(0, -410, 520, 120),
+                        [call(rate, "KORM.RateController", "ResetTimeScale"),
+                         call("#korm", "KORM.KORM3rdLib", "ShowPopUpRate", False)],
+                        id="rateNoThanks", active=False, text_color=INK, font=50),
+        ]),
+    ])
 
 
 def audio_manager():

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Debug.h"
+#include "game/framework/KORM3rdLib.h"
 
 SR_REGISTER(Advertisements, engine::Component, "Advertisements") {
     t.method("ShowBannerAd", &Advertisements::ShowBannerAd)
@@ -27,7 +29,19 @@ void Advertisements::logRequest(std::string_view what) { Debug::Log(fmt::format(
 void Advertisements::InitAdmob() { logRequest("InitAdmob"); }
 void Advertisements::ShowAppOpenAd() { logRequest("app-open ad"); }
 void Advertisements::ShowBannerAd() { logRequest("banner"); }
-void Advertisements::ShowPopupRate() { logRequest("rate popup"); }
+void Advertisements::ShowPopupRate() {
+    logRequest("rate popup");
+    // The game's time stands still while the player rates; the popup starts it again.
+    engine::Time::setTimeScale(0);
+    auto* root = KORM::KORM3rdLib::Instance();
+    if (root) root->ShowPopUpRate(true);
+    // A popup that did not come (no root, no popup in the scene) must not leave the game frozen.
+    const engine::GameObject* popup = root ? root->_popupRate.get() : nullptr;
+    if (!popup || !popup->activeInHierarchy()) {
+        Debug::LogWarning("[Ads] the rate popup did not show; the game goes on");
+        engine::Time::setTimeScale(1);
+    }
+}
 void Advertisements::ShowInterstitialAd() { logRequest("interstitial"); }
 void Advertisements::ShowInterstitialAdMyworld() { logRequest("interstitial myworld"); }
 void Advertisements::ShowRewardedAd() { logRequest(fmt::format("rewarded ({})", TYPE_REWARD)); }

@@ -1,7 +1,8 @@
 #pragma once
-// The ad controller. Filled by the advertising issue: for now every request
-// is logged and nothing is shown, no app-open ad is ever ready and the
-// promoted games' icons never finish downloading.
+// The ad controller. Filled by the advertising issue: for now every ad
+// request is logged and nothing is shown, no app-open ad is ever ready and
+// the promoted games' icons never finish downloading. The rate-us prompt is
+// real: it opens the framework's popup.
 #include <string_view>
 
 #include "game/framework/Singleton.h"
@@ -24,6 +25,7 @@ public:
     void ShowAppOpenAd();
 
     void ShowBannerAd();
+    // Freezes the game's time and opens the framework's rate-us popup, which starts it again.
     void ShowPopupRate();
     void ShowInterstitialAd();
     void ShowInterstitialAdMyworld();

@@ -7,6 +7,8 @@
 
 #include "LevelFixture.h"
 #include "engine/core/Find.h"
+#include "game/framework/KORM3rdLib.h"
+#include "game/framework/RateController.h"
 
 namespace level_test {
 namespace {
@@ -48,6 +50,26 @@ protected:
         waitUntilReachable(go);
         tapButton(go);
         step();
+    }
+    // Three real seconds after the third level start the rate-us prompt
+    // freezes the game; its no-thanks button comes a little later.
+    void declineRatePrompt() {
+        auto* root = KORM::KORM3rdLib::Existing();
+        ASSERT_NE(root, nullptr);
+        engine::GameObject* popup = root->_popupRate.get();
+        ASSERT_NE(popup, nullptr);
+        for (int i = 0; i < 300 && !popup->activeInHierarchy(); ++i) step();
+        ASSERT_TRUE(popup->activeInHierarchy());
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        const std::string clock = timerText();
+        auto& noThanks = *popup->getComponent<KORM::RateController>()->_noThankButton->getComponent<engine::Button>();
+        for (int i = 0; i < 300 && !noThanks.gameObject().activeInHierarchy(); ++i) step();
+        waitUntilReachable(noThanks);
+        tapButton(noThanks);
+        step();
+        EXPECT_FALSE(popup->activeInHierarchy());
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_EQ(timerText(), clock) << "the clock stood still while the prompt showed";
     }
     void next() {
         ASSERT_TRUE(shown(ui->victoryCanvas));
@@ -98,6 +120,7 @@ TEST_F(MainRoadTest, AFreshProfilePlaysRoomsOneToSeven) {
     dropAnywhere();
     dropAnywhere();
     EXPECT_EQ(trayCount(), stickers - 2);
+    declineRatePrompt();
     waitSeconds(181);
     ASSERT_TRUE(shown(ui->loseCanvas));
     EXPECT_EQ(timerText(), "00:00");
@@ -117,11 +140,13 @@ TEST_F(MainRoadTest, AFreshProfilePlaysRoomsOneToSeven) {
     winRoom();
     popupGo(1);
     EXPECT_TRUE(shown(ui->mainMenuCanvas));
-    // The MyWorld tour's panel now dims the whole menu, its own button included
-    // (scene data), so room 6 starts the way the play button would start it.
-    waitSeconds(0.8);
-    gm->PlayGame(PlayerData::HighestRoom());
-    step(2);
+    // The big-map tour's panel dims the menu three seconds later; it takes no
+    // taps, so the first touch, on the play button, closes it and starts room 6.
+    waitSeconds(3.6);
+    ASSERT_TRUE(shown(ui->tutorPanelBigMap));
+    playFromMenu();
+    EXPECT_FALSE(shown(ui->tutorPanelBigMap));
+    EXPECT_TRUE(ui->isTutorBigmap) << "the tour waits for the map";
 
     // Room 6 gives a time freeze, which opens at room 7.
     ASSERT_EQ(gm->CurrentRoomID, 6);
@@ -144,6 +169,7 @@ TEST_F(MainRoadTest, AFreshProfilePlaysRoomsOneToSeven) {
     EXPECT_EQ(prefs().getInt("HighestRoom"), 8);
     EXPECT_EQ(prefs().getInt("IsFirstTimeComplete"), 0);
     EXPECT_EQ(prefs().getInt("LevelForShowRate"), 8);  // eight level starts
+    EXPECT_EQ(prefs().getInt("RATE"), 1);
     const std::string records = prefs().getString("RoomData");
     EXPECT_NE(records.find(R"({"RoomID":2,"Attempts":2})"), std::string::npos) << records;
     EXPECT_NE(records.find(R"({"RoomID":6,"Attempts":1})"), std::string::npos) << records;
