@@ -9,9 +9,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "game/puzzle/GameManager.h"
 #include "engine/ui/Haptics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "game/puzzle/GameManager.h"
 #include "game/puzzle/Room.h"
 #include "game/puzzle/RoomDragScript.h"
 #include "game/screens/AudioManager.h"
@@ -69,6 +70,24 @@ void ArrangeableItem::tint(engine::Color c) {
     engine::Image* img = image.get();
     if (!img) return;
     for (auto* g : img->gameObject().getComponentsInChildren<engine::Image>()) g->setColor(c);
+    // An animated sticker draws through its skeleton, which must darken with the picture.
+    if (auto* skeleton = img->gameObject().getComponentInChildren<engine::SkeletonGraphic>()) skeleton->setColor(c);
+}
+
+bool ArrangeableItem::openFlagIndex(const Room& r) const {
+    return itemID >= 0 && itemID < static_cast<int>(r.positionsEnable.size());
+}
+
+void ArrangeableItem::settle() {
+    engine::Image* img = image.get();
+    if (img) img->raycastTarget = false;
+    // An animated sticker hands its look over to the skeleton once placed.
+    if (auto* skeleton = img ? img->gameObject().getComponentInChildren<engine::SkeletonGraphic>() : nullptr) {
+        engine::tween::fade(*img, 0, 0);
+        skeleton->raycastTarget = false;
+        skeleton->animationState().setAnimation(0, "animation", true);
+    }
+    engine::tween::scale(rect(), engine::Vec3::one(), 0.15f).setEase(engine::Ease::InBack);
 }
 
 void ArrangeableItem::ResetPivot() {
@@ -151,7 +170,7 @@ void ArrangeableItem::update() {
 void ArrangeableItem::onTriggerEnter2D(engine::Collider2D& other) {
     if (adBreak() || !isPeeled || !other.gameObject().compareTag(ObjectsTag::ITEM_POSITION) || isTriggered) return;
     Room* r = room.get();
-    if (!r || itemID < 0 || itemID >= static_cast<int>(r->boxPositions.size())) return;
+    if (!r || itemID < 0 || itemID >= static_cast<int>(r->boxPositions.size()) || !openFlagIndex(*r)) return;
     if (r->boxPositions[itemID].get() != &other || !r->positionsEnable[itemID]) return;
     isTriggered = true;
     tint(ColorDefine::White);
@@ -214,7 +233,7 @@ void ArrangeableItem::PlacedItem(bool isUsedMagnet) {
 void ArrangeableItem::endOfPlacement() {
     Room* r = room.get();
     if (!r) return;
-    r->positionsEnable[itemID] = false;
+    if (openFlagIndex(*r)) r->positionsEnable[itemID] = false;
     OnFit();
     r->HideItemBlackPosition(itemID);
     if (auto* t = target.get()) r->SetPlacedVFX(engine::Vec3(t->anchoredPosition() + engine::Vec2{0, 50}));
@@ -223,8 +242,7 @@ void ArrangeableItem::endOfPlacement() {
 
 void ArrangeableItem::OnFit() {
     if (auto* a = audio()) a->StickerCorrect();
-    if (auto* img = image.get()) img->raycastTarget = false;
-    engine::tween::scale(rect(), engine::Vec3::one(), 0.15f).setEase(engine::Ease::InBack);
+    settle();
     if (Room* r = room.get()) {
         r->CheckAllItemsFit();
         r->CheckOrderOfItemsByName();
@@ -247,9 +265,8 @@ void ArrangeableItem::FillItemInCompleteRoom() {
             if (!item) return;
             Room* room = item->room.get();
             if (!room) return;
-            room->positionsEnable[item->itemID] = false;
-            if (auto* img = item->image.get()) img->raycastTarget = false;
-            engine::tween::scale(item->rect(), engine::Vec3::one(), 0.15f).setEase(engine::Ease::InBack);
+            if (item->openFlagIndex(*room)) room->positionsEnable[item->itemID] = false;
+            item->settle();  // as a placement, without its sound
             room->HideItemBlackPosition(item->itemID);
         });
     if (auto* placed = r->stickedItemsParent.get()) rect().setParent(placed, true);

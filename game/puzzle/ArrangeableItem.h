@@ -53,6 +53,10 @@ public:
 private:
     void tint(engine::Color c);
     void endOfPlacement();
+    // What a placement does to the sticker's look once it lands: no more
+    // hits, the skeleton's animation if it has one, the placed scale.
+    void settle();
+    bool openFlagIndex(const Room& r) const;
     engine::Transform& rect() const;
 
     bool isFit = false;

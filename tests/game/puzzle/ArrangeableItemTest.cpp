@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "PuzzleFixture.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Haptics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "game/puzzle/PlacedEffect.h"
 #include "game/state/ColorDefine.h"
 #include "game/state/ContentSorter.h"
@@ -210,6 +211,53 @@ TEST_F(ArrangeableItemTest, AdBreakDropsTheHeldStickerAndIgnoresInput) {
     ui->isAdBreak = false;
     dragOnto(5, 5);
     EXPECT_TRUE(sticker(5).IsFit());
+}
+
+TEST_F(ArrangeableItemTest, StickersSentBackByAMultipleHoldKeepTheirSilhouettesUntilReleased) {
+    ui->OnDoneUseHint();
+    press(stickerPoint(0), 0);
+    press(stickerPoint(1), 1);
+    EXPECT_TRUE(silhouetteShown(0));
+    EXPECT_TRUE(silhouetteShown(1));
+    step();
+    ASSERT_TRUE(inTray(0));
+    ASSERT_TRUE(inTray(1));
+    // Going back to the tray by itself leaves a silhouette as it was.
+    EXPECT_TRUE(silhouetteShown(0));
+    EXPECT_TRUE(silhouetteShown(1));
+    release(0);  // a release away from the target hides it
+    EXPECT_FALSE(silhouetteShown(0));
+    EXPECT_TRUE(silhouetteShown(1));
+    release(1);
+    EXPECT_FALSE(silhouetteShown(1));
+}
+
+// An animated sticker: its skeleton darkens with the picture while held and
+// takes over from the picture once placed.
+TEST_F(ArrangeableItemTest, AnAnimatedStickerTintsItsSkeletonAndPlaysItOncePlaced) {
+    auto& skeletonGo = engine::GameObject::create("Skeleton", &sticker(1).image->gameObject());
+    skeletonGo.transform().makeRect();
+    auto& skeleton = skeletonGo.addComponent<engine::SkeletonGraphic>();
+    press(stickerPoint(1));
+    EXPECT_EQ(skeleton.color(), ColorDefine::Gray);
+    move(fingerOnTarget(1));
+    step();
+    EXPECT_EQ(skeleton.color(), ColorDefine::White);
+    EXPECT_EQ(skeleton.animationState().getCurrent(0), nullptr);
+    release();
+    waitSeconds(0.3);
+    ASSERT_TRUE(room().positionsEnable[1] == false);
+    EXPECT_FLOAT_EQ(sticker(1).image->color().a, 0.0f);
+    EXPECT_FALSE(sticker(1).image->raycastTarget);
+    EXPECT_FALSE(skeleton.raycastTarget);
+    const auto* track = skeleton.animationState().getCurrent(0);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->animation, "animation");
+    EXPECT_TRUE(track->loop);
+    // A sticker without a skeleton keeps its picture.
+    dragOnto(2, 2);
+    waitSeconds(0.3);
+    EXPECT_FLOAT_EQ(sticker(2).image->color().a, 1.0f);
 }
 
 class FirstRoomSilhouettes : public PuzzleFixture {};
