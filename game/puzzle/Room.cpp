@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <cstring>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -132,6 +132,22 @@ bool wholeNumber(const std::string& s, int& out) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
     return ec == std::errc() && end == v.data() + v.size();
 }
+
+// Text order as a player reads it: letters compare without regard to case
+// ("apple" before "Banana"), and only names equal but for case put the
+// lower-case one first.
+bool textBefore(const std::string& a, const std::string& b) {
+    auto fold = [](unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return std::islower(static_cast<unsigned char>(a[i])) != 0;
+    return false;
+}
 }  // namespace
 
 void Room::CheckOrderOfItemsByName() {
@@ -144,7 +160,7 @@ void Room::CheckOrderOfItemsByName() {
         const std::string& sa = a->gameObject().name();
         const std::string& sb = b->gameObject().name();
         if (wholeNumber(sa, na) && wholeNumber(sb, nb)) return na < nb;
-        return std::strcoll(sa.c_str(), sb.c_str()) < 0;
+        return textBefore(sa, sb);
     });
     for (std::size_t i = 0; i < children.size(); ++i) children[i]->setSiblingIndex(static_cast<int>(i));
 }

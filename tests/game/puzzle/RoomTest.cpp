@@ -1,13 +1,15 @@
 #include "game/puzzle/Room.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "PuzzleFixture.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Haptics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "game/puzzle/PlacedEffect.h"
 #include "game/puzzle/RoomDragScript.h"
 
@@ -104,6 +106,52 @@ TEST_F(RoomTest, PlacedStickersDrawInTheOrderOfTheirNumbers) {
     EXPECT_LT(at("a"), at("b"));
 }
 
+TEST_F(RoomTest, NamesThatAreNotNumbersFollowTheReadersTextOrder) {
+    play(2, 2);
+    struct Case {
+        const char *first, *second;
+    };
+    // Letters compare without regard to case; a pair equal but for case puts lower case first.
+    for (Case c : {Case{"apple", "Banana"}, Case{"Banana", "cherry"}, Case{"b", "B"}, Case{"ab", "Abc"},
+                   Case{"1", "a"}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " / " << c.second);
+        auto* layer = room().stickedItemsParent.get();
+        while (layer->childCount() > 0) layer->getChild(0)->gameObject().setParent(&room().gameObject(), false);
+        for (const char* name : {c.second, c.first}) {
+            auto& go = engine::GameObject::create(name, &layer->gameObject());
+            go.transform().makeRect();
+        }
+        room().CheckOrderOfItemsByName();
+        EXPECT_EQ(placedNames(), (std::vector<std::string>{c.first, c.second}));
+    }
+}
+
+// The slide and the 1 s of real time after it let a nearly spent clock run
+// out although the room is complete.
+TEST_F(RoomTest, AClockWithLessThanTheSlideLeftStillRunsOut) {
+    PlayerData::SetHighestRoom(3);
+    PlayerData::SetIsFirstTimeComplete(0);
+    std::string oneMinute = R"({"levelTimes":[)";
+    for (int i = 1; i <= 3; ++i) oneMinute += fmt::format(R"({}{{"level":{},"timeRank":1}})", i > 1 ? "," : "", i);
+    Common::time_Limit_level = oneMinute + "]}";
+    startScene(fixtureRooms(3));
+    gm->PlayGame(3);
+    step();
+    ui->StartCounting();
+    ASSERT_TRUE(ui->IsStartCounting());
+    for (int i = 0; i < 5; ++i) {
+        dragOnto(i, i);
+        waitSeconds(0.3);
+    }
+    while (ui->Counter() > 1.2f) step();  // the last drag and placement take about 0.4 s
+    dragOnto(5, 5);
+    waitSeconds(0.2);
+    ASSERT_TRUE(room().IsCompleted());
+    EXPECT_TRUE(ui->IsStartCounting());  // the clock stops only when the slide has ended
+    waitSeconds(1.2);
+    EXPECT_TRUE(logContains("level_fail"));
+}
+
 TEST_F(RoomTest, SpaceCompletesAtOnceOnlyWithDeveloperKeys) {
     play(1);
     engine::setDevKeysEnabled(false);
@@ -183,6 +231,54 @@ TEST_F(FinishedRoomTest, RoomsBelowTheHighestOpenFilledInWithoutSoundOrCounts) {
     EXPECT_TRUE(room().arrangeableComplete.empty());
     waitReal(2);
     EXPECT_EQ(PlayerData::Gold(), 0);  // never reaches the level end
+}
+
+TEST_F(FinishedRoomTest, ThePictureSlidesBelowTheSettingsButtonBeforeTheFill) {
+    auto& settings = engine::GameObject::create("Settings");
+    settings.transform().makeRect();
+    settings.transform().setLocalPosition({0, 820, 0});
+    ui->settingsButton.reset(&settings.addComponent<engine::Button>());
+    gm->PlayGame(2);
+    engine::Transform& holder = *room().roomHolder;
+    const float y0 = holder.position().y;
+    const float baseY = holder.anchoredPosition().y;
+    const float h = holder.gameObject().findChild("Fixed Room")->child(0)->transform().rect().height;
+    ASSERT_FLOAT_EQ(h, 1000.0f);
+    waitSeconds(0.15);
+    EXPECT_FLOAT_EQ(holder.anchoredPosition().y, baseY);  // 0.2 s of delay first
+    waitSeconds(0.3);
+    EXPECT_NEAR(holder.anchoredPosition().y, 820 - (h * 0.5f + y0) - 250 + baseY, 1e-2);
+    EXPECT_FALSE(placed(0));  // the fill waits 500 ms more
+}
+
+TEST_F(FinishedRoomTest, BigRoomsNeverOpenFinished) {
+    PlayerData::SetHighestRoom(25);
+    addGameManager(fixtureRooms(5), {fixtureAsset(1001, "Big Fixture")});
+    step();
+    gm->PlayGameBig(1);
+    waitSeconds(0.5);
+    waitReal(1);
+    EXPECT_FALSE(room().IsCompleted());
+    EXPECT_FALSE(placed(0));
+    EXPECT_TRUE(room().endgameContents[0]->activeSelf());
+    EXPECT_TRUE(ui->hintButton->gameObject().activeSelf());
+}
+
+TEST_F(FinishedRoomTest, AnAnimatedStickerStartsItsAnimationWhenFilledIn) {
+    gm->PlayGame(1);
+    auto& skeletonGo = engine::GameObject::create("Skeleton", &sticker(0).image->gameObject());
+    skeletonGo.transform().makeRect();
+    auto& skeleton = skeletonGo.addComponent<engine::SkeletonGraphic>();
+    waitSeconds(0.45);
+    waitReal(0.5);
+    waitSeconds(0.3);
+    ASSERT_TRUE(placed(0));
+    const auto* track = skeleton.animationState().getCurrent(0);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->animation, "animation");
+    EXPECT_TRUE(track->loop);
+    EXPECT_FALSE(skeleton.raycastTarget);
+    EXPECT_FLOAT_EQ(sticker(0).image->color().a, 0.0f);
 }
 
 TEST_F(FinishedRoomTest, TheHighestRoomAndAReplayPlayNormally) {
