@@ -1,5 +1,6 @@
 #include "game/puzzle/BigMapManager.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,12 +31,11 @@ void BigMapManager::SetupBigMap() {
         if (auto* button = b.get()) button->onClick.removeAllListeners();
     const int highest = PlayerData::HighestRoom();
     for (std::size_t k = 0; k < bigMapButtons.size(); ++k) {
-        engine::Image* fill = k < imgFills.size() ? imgFills[k].get() : nullptr;
-        float kept = 0;
-        if (fill) {
-            fill->setFillAmount((6.0f + 5.0f * static_cast<float>(k) - static_cast<float>(highest)) / 5.0f);
-            kept = fill->fillAmount();
-        }
+        // Worked out here rather than read back from the image, so a map
+        // missing a progress image never opens that room early.
+        const float kept = engine::clamp01((6.0f + 5.0f * static_cast<float>(k) - static_cast<float>(highest)) / 5.0f);
+        if (k < imgFills.size())
+            if (engine::Image* fill = imgFills[k].get()) fill->setFillAmount(kept);
         if (kept != 0) break;  // big room k + 1 is the first one still locked
         if (auto* button = bigMapButtons[k].get()) PlayBigMap(*button, static_cast<int>(k) + 1);
     }

@@ -89,6 +89,21 @@ TEST_F(RoomListTest, BigMapFillTable) {
     }
 }
 
+TEST_F(RoomListTest, AMapWithoutItsProgressImagesStillOpensBigRoomsByTheRoomsReached) {
+    struct Case {
+        int highest;
+        int open;
+    };
+    for (Case c : {Case{3, 0}, Case{11, 2}, Case{25, 4}}) {
+        SCOPED_TRACE(c.highest);
+        open(c.highest);
+        map().imgFills.clear();
+        map().SetupBigMap();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(map().bigMapButtons[k]->onClick.listenerCount(), k < c.open ? 1u : 0u) << k;
+    }
+}
+
 TEST_F(RoomListTest, OpeningTheMapTwiceStillStartsOneBigRoomPerTap) {
     open(11);
     map().SetupBigMap();
