@@ -34,6 +34,40 @@ TEST_F(GameManagerTest, RoomDataIsRewrittenAtEveryStartAndCountsThisLaunchOnly) 
     EXPECT_EQ(gm->roomData[1].RoomID(), 1);
 }
 
+TEST_F(GameManagerTest, LoadRoomStatesTable) {
+    struct Case {
+        const char* what;
+        const char* stored;  // null: no key
+        std::vector<std::pair<int, int>> records;
+        const char* storedAfter;
+        bool error;
+    };
+    const std::vector<Case> cases = {
+        {"no key: an empty list, saved", nullptr, {}, R"({"rooms":[]})", false},
+        {"no list: an empty list, not saved", R"({"other":1})", {}, R"({"other":1})", false},
+        {"members in any order", R"({"rooms":[{"Attempts":3,"RoomID":0},{"RoomID":1,"Attempts":0}]})",
+         {{0, 3}, {1, 0}}, nullptr, false},
+        {"unreadable: an empty list and an error", R"({"rooms":[{"RoomID":"x"}]})", {}, nullptr, true},
+        {"not JSON", "{rooms", {}, "{rooms", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::log::clearCaptured();
+        if (c.stored)
+            prefs().setString("RoomData", c.stored);
+        else
+            prefs().deleteKey("RoomData");
+        const std::vector<RoomData> list = GameManager::LoadRoomStates();
+        ASSERT_EQ(list.size(), c.records.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].RoomID(), c.records[i].first);
+            EXPECT_EQ(list[i].Attempts(), c.records[i].second);
+        }
+        EXPECT_EQ(prefs().getString("RoomData"), c.storedAfter ? c.storedAfter : c.stored);
+        EXPECT_EQ(engine::log::contains("RoomData", engine::LogLevel::Error), c.error);
+    }
+}
+
 TEST_F(GameManagerTest, PlayGameOutsideTheRoomsIsRefusedAndChangesNothing) {
     startScene(fixtureRooms(2));
     const std::string before = prefs().getString("RoomData");
@@ -77,6 +111,20 @@ TEST_F(GameManagerTest, RatePromptAtTheThirdStartAfterThreeRealSecondsEvenWhileP
     EXPECT_TRUE(logContains("[Ads] rate popup requested"));
     EXPECT_EQ(prefs().getInt("RATE", 0), 1);
     engine::Time::setTimeScale(1);
+}
+
+TEST_F(GameManagerTest, TheRateCountCarriesOverToTheNextLaunch) {
+    startScene(fixtureRooms(2));
+    Common::level_show_rate = 2;
+    gm->PlayGame(1);
+    gm->PlayGame(2);
+    waitReal(4);
+    addGameManager(fixtureRooms(2));  // the next launch
+    step();
+    EXPECT_EQ(PlayerData::LevelCountForShowRate(), 2);
+    gm->PlayGame(1);
+    waitReal(3.1);
+    EXPECT_EQ(engine::log::count("[Ads] rate popup requested"), 1u);
 }
 
 TEST_F(GameManagerTest, TwoStartsWithinTheWaitShowThePromptOnce) {

@@ -135,6 +135,31 @@ TEST_F(RoomDragScriptTest, PanClampTable) {
     }
 }
 
+TEST_F(RoomDragScriptTest, SidewaysPanLimitsStayAroundZeroWhenTheSetUpXIsNot) {
+    struct Case {
+        float direction;
+        float x;
+    };
+    for (Case c : {Case{1, 2000}, Case{-1, -2000}}) {
+        SCOPED_TRACE(c.direction);
+        gm->PlayGameBig(1);
+        step();
+        // A holder authored off centre, set up again as the room does.
+        holder().setAnchoredPosition({300, holder().anchoredPosition().y});
+        pan().Init(holder());
+        ASSERT_FLOAT_EQ(pan().defaultRoomPos.x, 300);
+        waitReal(1);
+        doubleTap();
+        waitSeconds(0.55);
+        ASSERT_TRUE(pan().isZoom);
+        press(pictureSpot());
+        move(pictureSpot() + engine::Vec2{c.direction * 20, 0});
+        move(pictureSpot() + engine::Vec2{c.direction * 3000, 0});
+        release();
+        EXPECT_FLOAT_EQ(holder().anchoredPosition().x, c.x);
+    }
+}
+
 TEST_F(RoomDragScriptTest, AStickerPickedInAZoomedRoomGrowsHalfAsMuchAgain) {
     doubleTap();
     waitSeconds(0.55);
