@@ -18,9 +18,9 @@ std::int64_t Time::gameMicros() { return Engine::get().clocks().gameUs; }
 std::int64_t Time::realMicros() { return Engine::get().clocks().realUs; }
 
 WallClock::TimePoint WallClock::utcNow() const {
-    std::int64_t real = realUs_.load(std::memory_order_relaxed);
-    return epoch_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                        std::chrono::microseconds(real) + offset_);
+    std::int64_t us = epochUs_.load(std::memory_order_relaxed) + realUs_.load(std::memory_order_relaxed) +
+                      offsetUs_.load(std::memory_order_relaxed);
+    return TimePoint(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::microseconds(us)));
 }
 
 DateTime WallClock::breakDown(TimePoint t, int offsetMinutes) {
@@ -50,6 +50,6 @@ DateTime WallClock::breakDown(TimePoint t, int offsetMinutes) {
 }
 
 DateTime WallClock::utc() const { return breakDown(utcNow(), 0); }
-DateTime WallClock::local() const { return breakDown(utcNow(), utcOffsetMinutes_); }
+DateTime WallClock::local() const { return breakDown(utcNow(), utcOffsetMinutes()); }
 
 }  // namespace engine

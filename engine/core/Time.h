@@ -45,23 +45,29 @@ struct DateTime {
 class WallClock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
-    void setEpoch(TimePoint epoch) { epoch_ = epoch; }
-    void setUtcOffsetMinutes(int m) { utcOffsetMinutes_ = m; }
-    int utcOffsetMinutes() const { return utcOffsetMinutes_; }
-    void advance(std::chrono::seconds s) { offset_ += s; }
+    // Every part is atomic: worker threads stamp log lines with local time
+    // while the main thread runs frames or a test moves the clock.
+    void setEpoch(TimePoint epoch) {
+        epochUs_.store(std::chrono::duration_cast<std::chrono::microseconds>(epoch.time_since_epoch()).count(),
+                       std::memory_order_relaxed);
+    }
+    void setUtcOffsetMinutes(int m) { utcOffsetMinutes_.store(m, std::memory_order_relaxed); }
+    int utcOffsetMinutes() const { return utcOffsetMinutes_.load(std::memory_order_relaxed); }
+    void advance(std::chrono::seconds s) {
+        offsetUs_.fetch_add(std::chrono::duration_cast<std::chrono::microseconds>(s).count(), std::memory_order_relaxed);
+    }
     TimePoint utcNow() const;
     DateTime utc() const;
     DateTime local() const;
     static DateTime breakDown(TimePoint t, int offsetMinutes);
-    // The engine publishes its real time here each frame, so worker threads
-    // (log time stamps) can read the clock without racing the frame.
+    // The engine publishes its real time here each frame.
     void publishRealMicros(std::int64_t us) { realUs_.store(us, std::memory_order_relaxed); }
 
 private:
     std::atomic<std::int64_t> realUs_{0};
-    TimePoint epoch_{};
-    std::chrono::microseconds offset_{0};
-    int utcOffsetMinutes_ = 0;
+    std::atomic<std::int64_t> epochUs_{0};
+    std::atomic<std::int64_t> offsetUs_{0};
+    std::atomic<int> utcOffsetMinutes_{0};
 };
 
 }  // namespace engine
