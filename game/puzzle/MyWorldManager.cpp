@@ -75,6 +75,7 @@ engine::Routine MyWorldManager::HandRoutine() {
 
 void MyWorldManager::ChangeRoom(int index) {
     if (index < 0 || index >= static_cast<int>(roomButtons.size())) return;
+    Debug::Log("bruh");
     for (std::size_t i = 0; i < roomTicks.size(); ++i)
         if (auto* tick = roomTicks[i].get()) tick->setActive(static_cast<int>(i) == index);
     if (index != kTutorialRoom || !isTutorial) return;
