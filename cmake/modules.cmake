@@ -49,3 +49,15 @@ function(sr_link_whole target)
     endif()
   endforeach()
 endfunction()
+
+# A CTest case that runs sticker-rooms headless on the shipped content in a
+# data dir of its own, emptied first by a setup case.
+function(sr_binary_test name)
+  set(data ${PROJECT_BINARY_DIR}/test-data/${name})
+  add_test(NAME ${name}.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
+  set_tests_properties(${name}.clean PROPERTIES FIXTURES_SETUP ${name}_data)
+  add_test(NAME ${name}
+           COMMAND sticker-rooms --headless --content ${PROJECT_SOURCE_DIR}/content --data-dir ${data} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_data
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TZ=UTC;LC_ALL=C" TIMEOUT 120)
+endfunction()
