@@ -8,17 +8,11 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
+#include "engine/tween/NamedEnum.h"
 
 namespace engine {
 
 namespace {
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 constexpr Ease kAllEases[] = {Ease::Linear, Ease::InQuad,  Ease::OutQuad,  Ease::OutExpo,
                               Ease::InBack, Ease::OutBack, Ease::InOutSine};
 }  // namespace
@@ -60,46 +54,26 @@ const char* name(Ease e) {
     return "Linear";
 }
 
-std::optional<Ease> parse(std::string_view text) {
-    for (Ease e : kAllEases)
-        if (sameText(text, name(e))) return e;
-    return std::nullopt;
-}
+std::optional<Ease> parse(std::string_view text) { return tween_detail::parseNamed(text, kAllEases, name); }
 
 }  // namespace ease
 
 const char* loopTypeName(LoopType l) { return l == LoopType::Yoyo ? "Yoyo" : "Restart"; }
 
+namespace {
+constexpr LoopType kAllLoopTypes[] = {LoopType::Restart, LoopType::Yoyo};
+}
+
 std::optional<LoopType> parseLoopType(std::string_view text) {
-    if (sameText(text, "Restart")) return LoopType::Restart;
-    if (sameText(text, "Yoyo")) return LoopType::Yoyo;
-    return std::nullopt;
+    return tween_detail::parseNamed(text, kAllLoopTypes, loopTypeName);
 }
 
 void readField(const nlohmann::json& j, Ease& out, FieldContext& ctx) {
-    if (j.is_string()) {
-        auto e = ease::parse(j.get<std::string>());
-        if (!e) ctx.fail("unknown ease \"" + j.get<std::string>() + "\"");
-        out = *e;
-        return;
-    }
-    if (!j.is_number_integer()) ctx.fail("expected an ease name or index");
-    auto i = j.get<long long>();
-    if (i < 0 || i >= static_cast<long long>(std::size(kAllEases))) ctx.fail("ease index out of range: " + std::to_string(i));
-    out = kAllEases[i];
+    tween_detail::readNamed(j, out, ctx, kAllEases, ease::name, "ease", "an ease");
 }
 
 void readField(const nlohmann::json& j, LoopType& out, FieldContext& ctx) {
-    if (j.is_string()) {
-        auto l = parseLoopType(j.get<std::string>());
-        if (!l) ctx.fail("unknown loop type \"" + j.get<std::string>() + "\"");
-        out = *l;
-        return;
-    }
-    if (!j.is_number_integer()) ctx.fail("expected a loop type name or index");
-    auto i = j.get<long long>();
-    if (i != 0 && i != 1) ctx.fail("loop type index out of range: " + std::to_string(i));
-    out = LoopType(i);
+    tween_detail::readNamed(j, out, ctx, kAllLoopTypes, loopTypeName, "loop type", "a loop type");
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/tween/TweenAnimation.h"
+#include "engine/tween/NamedEnum.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,13 +18,6 @@ namespace {
 constexpr TweenProperty kAllProperties[] = {TweenProperty::Move,       TweenProperty::LocalMove,
                                             TweenProperty::AnchorPos,  TweenProperty::AnchorPosY,
                                             TweenProperty::Scale,      TweenProperty::Fade};
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 }  // namespace
 
 const char* tweenPropertyName(TweenProperty p) {
@@ -39,23 +33,11 @@ const char* tweenPropertyName(TweenProperty p) {
 }
 
 std::optional<TweenProperty> parseTweenProperty(std::string_view s) {
-    for (TweenProperty p : kAllProperties)
-        if (sameText(s, tweenPropertyName(p))) return p;
-    return std::nullopt;
+    return tween_detail::parseNamed(s, kAllProperties, tweenPropertyName);
 }
 
 void readField(const nlohmann::json& j, TweenProperty& out, FieldContext& ctx) {
-    if (j.is_string()) {
-        auto p = parseTweenProperty(j.get<std::string>());
-        if (!p) ctx.fail("unknown tween property \"" + j.get<std::string>() + "\"");
-        out = *p;
-        return;
-    }
-    if (!j.is_number_integer()) ctx.fail("expected a tween property name or index");
-    auto i = j.get<long long>();
-    if (i < 0 || i >= static_cast<long long>(std::size(kAllProperties)))
-        ctx.fail("tween property index out of range: " + std::to_string(i));
-    out = kAllProperties[i];
+    tween_detail::readNamed(j, out, ctx, kAllProperties, tweenPropertyName, "tween property", "a tween property");
 }
 
 SR_REGISTER(TweenAnimation, Component, "TweenAnimation") {
