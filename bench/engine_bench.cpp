@@ -201,12 +201,33 @@ void buildBenchScene(Scene& scene) {
     }
 }
 
-// A headless harness over a scratch data dir and content folder.
-class BenchRun {
+// A headless harness over a scratch folder that goes with the run.
+class ScratchRun {
 public:
-    explicit BenchRun(bool withScene) {
-        std::string p = (fs::temp_directory_path() / "sr-bench-XXXXXX").string();
+    explicit ScratchRun(const char* pattern) {
+        std::string p = (fs::temp_directory_path() / pattern).string();
         root_ = mkdtemp(p.data());
+    }
+    ~ScratchRun() {
+        harness_.shutDown();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    ScratchRun(const ScratchRun&) = delete;
+    ScratchRun& operator=(const ScratchRun&) = delete;
+    bool ok() const { return ok_; }
+    Harness& harness() { return harness_; }
+
+protected:
+    fs::path root_;
+    Harness harness_;
+    bool ok_ = false;
+};
+
+// A headless harness over a scratch data dir and content folder.
+class BenchRun : public ScratchRun {
+public:
+    explicit BenchRun(bool withScene) : ScratchRun("sr-bench-XXXXXX") {
         fs::create_directories(root_ / "content");
         std::ofstream(root_ / "content" / "config.json") << R"({"firstScene": "Bench"})";
         HarnessOptions o;
@@ -223,18 +244,6 @@ public:
         ok_ = harness_.setUp(o) && (!withScene || harness_.loadFirstScene());
         harness_.runFrames(10);  // everything started, tweens and routines under way
     }
-    ~BenchRun() {
-        harness_.shutDown();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    bool ok() const { return ok_; }
-    Harness& harness() { return harness_; }
-
-private:
-    fs::path root_;
-    Harness harness_;
-    bool ok_ = false;
 };
 
 void perObject(benchmark::State& state, int objects) {
@@ -274,11 +283,9 @@ BENCHMARK(BM_FrameSyntheticScene);
 // A shipped scene standing idle (the room list of a first launch), run as the
 // app runs it: the game's start-up hook, the content folder beside the build
 // tree, a fresh data dir.
-class GameRun {
+class GameRun : public ScratchRun {
 public:
-    explicit GameRun(const char* scene) {
-        std::string p = (fs::temp_directory_path() / "sr-bench-game-XXXXXX").string();
-        root_ = mkdtemp(p.data());
+    explicit GameRun(const char* scene) : ScratchRun("sr-bench-game-XXXXXX") {
         HarnessOptions o;
         o.headless = true;
         o.dataDir = root_;
@@ -287,18 +294,6 @@ public:
         ok_ = harness_.setUp(o) && harness_.loadFirstScene();
         harness_.runFrames(120);  // laid out, started, its opening tweens over
     }
-    ~GameRun() {
-        harness_.shutDown();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    bool ok() const { return ok_; }
-    Harness& harness() { return harness_; }
-
-private:
-    fs::path root_;
-    Harness harness_;
-    bool ok_ = false;
 };
 
 std::size_t objectCount() {
