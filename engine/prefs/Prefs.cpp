@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
 #include <atomic>
+#include <cstdio>
+#include <exception>
 #include <system_error>
 
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -26,6 +28,25 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file) 
 
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
     return std::make_unique<SqlitePrefsStore>(":memory:", "in memory", true);
+}
+
+PrefsBatch::PrefsBatch() : PrefsBatch(prefs()) {}
+
+PrefsBatch::PrefsBatch(PrefsStore& store) : store_(store), uncaught_(std::uncaught_exceptions()) {
+    store_.beginBatch();
+}
+
+PrefsBatch::~PrefsBatch() {
+    // An exception on its way through means the action did not finish: keep none of it.
+    if (std::uncaught_exceptions() > uncaught_) {
+        store_.rollbackBatch();
+        return;
+    }
+    try {
+        store_.commitBatch();
+    } catch (const PrefsError& e) {
+        std::fprintf(stderr, "[Prefs] %s\n", e.what());
+    }
 }
 
 PrefsStore& prefs() {

@@ -51,6 +51,30 @@ public:
 
     // Every stored key in key order (for dumps and tests).
     virtual std::vector<Entry> all() const = 0;
+
+    // Writes between a begin and its matching commit land in one transaction:
+    // a kill before the outermost commit leaves none of them. Batches nest;
+    // only the outermost one commits. Use PrefsBatch rather than these.
+    virtual void beginBatch() = 0;
+    virtual void commitBatch() = 0;
+    // Drops every write since the outermost begin (a batch left by an exception).
+    virtual void rollbackBatch() = 0;
+};
+
+// One player action, one commit: every write made while a PrefsBatch lives is
+// committed together when the outermost one ends normally, and dropped when it
+// ends by an exception.
+class PrefsBatch {
+public:
+    PrefsBatch();
+    explicit PrefsBatch(PrefsStore& store);
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    PrefsStore& store_;
+    int uncaught_;
 };
 
 // The store the game reads and writes. The harness installs one before the

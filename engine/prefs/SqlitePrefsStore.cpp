@@ -233,6 +233,46 @@ void SqlitePrefsStore::flush() {
     if (rc != SQLITE_OK) logLine("checkpoint of " + label_ + " failed: " + sqlite3_errmsg(db_));
 }
 
+void SqlitePrefsStore::beginBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_++ > 0) return;
+    batchFailed_ = false;
+    char* err = nullptr;
+    // IMMEDIATE takes the write lock now, so a busy store fails here, before any write.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string why = err ? err : sqlite3_errmsg(db_);
+        sqlite3_free(err);
+        batchDepth_ = 0;
+        throw PrefsError("cannot begin a write to " + label_ + ": " + why);
+    }
+}
+
+void SqlitePrefsStore::commitBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // An inner batch ended by an exception spoils the whole action.
+    if (batchFailed_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    char* err = nullptr;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string why = err ? err : sqlite3_errmsg(db_);
+        sqlite3_free(err);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw PrefsError("cannot commit to " + label_ + ": " + why);
+    }
+}
+
+void SqlitePrefsStore::rollbackBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ == 0 || --batchDepth_ > 0) {
+        batchFailed_ = true;
+        return;
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 std::vector<PrefsStore::Entry> SqlitePrefsStore::all() const {
     std::lock_guard lock(mutex_);
     StatementUse use(all_);

@@ -37,6 +37,10 @@ public:
 
     std::vector<Entry> all() const override;
 
+    void beginBatch() override;
+    void commitBatch() override;
+    void rollbackBatch() override;
+
 private:
     void close() noexcept;
     [[noreturn]] void fail(const std::string& what) const;
@@ -56,7 +60,10 @@ private:
     sqlite3_stmt* clear_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     // One connection and its prepared statements are shared by every caller.
-    mutable std::mutex mutex_;
+    mutable std::recursive_mutex mutex_;
+    // Open batches; the transaction is begun at 0 -> 1 and ended at 1 -> 0.
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
 };
 
 }  // namespace engine

@@ -266,3 +266,44 @@ TEST(PrefsCurrent, InstalledStoreIsTheOneAnswered) {
 }
 
 }  // namespace
+
+TEST(PrefsBatch, AnotherConnectionSeesABatchOnlyWhenItEnds) {
+    TempDir dir;
+    auto writer = PrefsStore::open(dir.file("prefs.db"));
+    auto reader = PrefsStore::open(dir.file("prefs.db"));
+    {
+        engine::PrefsBatch outer(*writer);
+        writer->setFloat("Gold", 200.0f);
+        {
+            engine::PrefsBatch inner(*writer);  // nested: only the outermost commits
+            writer->setInt("HighestRoom", 4);
+        }
+        EXPECT_EQ(writer->getInt("HighestRoom"), 4);  // the writer reads its own batch
+        EXPECT_FALSE(reader->hasKey("Gold"));
+        EXPECT_FALSE(reader->hasKey("HighestRoom"));
+    }
+    EXPECT_EQ(reader->getFloat("Gold"), 200.0f);
+    EXPECT_EQ(reader->getInt("HighestRoom"), 4);
+}
+
+TEST(PrefsBatch, AnActionEndedByAnExceptionKeepsNoneOfItsWrites) {
+    TempDir dir;
+    auto store = PrefsStore::open(dir.file("prefs.db"));
+    store->setFloat("Gold", 100.0f);
+    // An inner batch left by an exception spoils the outer one even when the
+    // exception is caught between them.
+    {
+        engine::PrefsBatch outer(*store);
+        store->setFloat("Gold", 300.0f);
+        try {
+            engine::PrefsBatch inner(*store);
+            store->setInt("HighestRoom", 2);
+            throw std::runtime_error("half-way");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_EQ(store->getFloat("Gold"), 100.0f);
+    EXPECT_FALSE(store->hasKey("HighestRoom"));
+    store->setInt("Sound", 0);  // the store is usable after the rollback
+    EXPECT_EQ(PrefsStore::open(dir.file("prefs.db"))->getInt("Sound", 1), 0);
+}
