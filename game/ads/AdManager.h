@@ -34,6 +34,14 @@ public:
     KORM::BannerPosition _bannerPosition = KORM::BannerPosition::BottomCenter;
     KORM::BannerPosition BannerPosition() const { return _bannerPosition; }
 
+    // Format switches the remote-configuration read sets.
+    bool _isOffInters = false;
+    bool _isOffReward = false;
+    bool _isOffMRec = false;
+    bool _isOffBanner = false;
+    bool _isOnOrOffAdsOpen = true;
+    bool _isOffAdsResume = false;
+
     // A full-screen ad is on screen.
     bool IsShowingAd = false;
 

@@ -3,6 +3,7 @@
 // request is logged and nothing is shown, no app-open ad is ever ready and
 // the promoted games' icons never finish downloading. The rate-us prompt is
 // real: it opens the framework's popup.
+#include <string>
 #include <string_view>
 
 #include "game/framework/Singleton.h"
@@ -17,6 +18,24 @@ public:
     // The MyWorld interstitial's own countdown, run while MyWorld is open.
     static inline float count_time_countdown_inters_myworld = 0;
     static inline bool start_countdown_show_inters_myworld = false;
+
+    // --- switches, cappings and unit ids the remote-configuration read sets ---
+    // Capping lengths in seconds.
+    int config_time_countdown_show_inters = 30;
+    int config_time_countdown_show_inters_myworld = 30;
+    int config_time_countdown_show_reward = 20;
+    float cappingNative = 20;
+    // A format switched off for the launch.
+    bool is_offInters = false;
+    bool is_offAOA = false;
+    bool is_offReward = false;
+    bool is_offMRec = false;
+    bool is_offBanner = false;
+    // The direct network's ad unit ids.
+    std::string adUnitAppOpen;
+    std::string adUnitBannerCollapse;
+    std::string rewardedAdUnitId;
+    std::string interstitialAdUnitId;
 
     // The direct path's start-up (the loading scene calls it once the remote read has succeeded).
     void InitAdmob();
