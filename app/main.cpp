@@ -2,7 +2,7 @@
 // through the game hook (the engine itself knows nothing of the game).
 #include "engine/harness/Harness.h"
 #include "game/framework/FrameworkStart.h"
-#include "game/puzzle/AutoplayBot.h"
+#include "tools/autoplay/AutoplayBot.h"
 #include "game/services/AnalyticsConnection.h"
 
 int main(int argc, char** argv) {

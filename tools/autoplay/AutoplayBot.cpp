@@ -1,4 +1,4 @@
-#include "game/puzzle/AutoplayBot.h"
+#include "tools/autoplay/AutoplayBot.h"
 
 #include <fmt/format.h>
 
