@@ -383,6 +383,12 @@ void SqlitePrefsStore::deleteAll() {
 void SqlitePrefsStore::flush() {
     if (inMemory_ || killed_) return;
     std::lock_guard lock(mutex_);
+    // Inside a batch the checkpoint waits for the commit.
+    if (batchDepth_ > 0) {
+        flushAfterCommit_ = true;
+        return;
+    }
+    flushAfterCommit_ = false;
     // Nothing is lost when this fails (the log already holds every commit),
     // so a busy reader only earns a log line.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -437,6 +443,7 @@ void SqlitePrefsStore::commitBatch() {
         }
     }
     batchDepth_ = 0;
+    if (flushAfterCommit_) flush();
 }
 
 void SqlitePrefsStore::rollbackBatch() {

@@ -83,6 +83,7 @@ private:
     // Open batches; the transaction is begun at 0 -> 1 and ended at 1 -> 0.
     int batchDepth_ = 0;
     bool batchFailed_ = false;
+    bool flushAfterCommit_ = false;
     mutable std::set<std::string, std::less<>> typeReported_;
     int killCountdown_ = -1;
     bool killed_ = false;
