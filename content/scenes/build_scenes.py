@@ -557,23 +557,24 @@ def daily_day(d):
     sprite, amount = rewards[d]
     x = (d % 4) * 200 - 300 if d < 4 else (d - 4) * 200 - 200
     y = 165 if d < 4 else -105
+    # The seventh day pays its gold and the item group the preview below shows.
+    reward_rect = at(-34, 15, 90, 90) if d == 6 else at(0, 15, 110, 110)
     kids = [
         obj("Highlight", STRETCH, [image("daily_highlight")], active=False),
-        icon("Reward", sprite, at(0, 15, 110, 110)),
+        icon("Reward", sprite, reward_rect),
         obj("Claimed", STRETCH, [image("daily_claimed")], active=False, children=[
             icon("Tick", "icon_check", at(0, 15, 100, 100))]),
         label("Day", "daily_day_%d" % (d + 1), "Day %d" % (d + 1), anchored([0.5, 1], 0, -30, 170, 46), 34, INK),
         obj("Amount", anchored([0.5, 0], 0, 32, 170, 50), [text(amount, 38, INK, 4, True)]),
     ]
     if d == 6:
-        # The seventh day adds the item group the preview below shows.
-        kids.append(icon("Gift", "icon_gift", anchored([1, 1], -28, -70, 60, 60)))
+        kids.append(icon("Gift", "icon_gift", at(44, 15, 70, 70)))
     return obj("Day %d" % (d + 1), at(x, y, 180, 250), [image("room_plate", raycast=True), button()],
                id="dailyDay%d" % d, children=kids)
 
 
 def daily_calendar():
-    previews = [icon("Group %d" % i, sprite, at(120, 0, 110, 110), id="dailyGroup%d" % i, active=False)
+    previews = [icon("Group %d" % i, sprite, at(230, 0, 110, 110), id="dailyGroup%d" % i, active=False)
                 for i, (_, sprite) in enumerate(MW_GROUPS)]
     return canvas("Daily Canvas", id="daily", order=50, active=False, children=[
         dim(),
@@ -585,8 +586,7 @@ def daily_calendar():
             obj("Days", at(0, 0, 860, 560), children=[daily_day(d) for d in range(7)]),
             # The item group the coming seventh day gives (or the one just won).
             obj("Group Preview", at(0, -320, 760, 130), [image("plate_soft")], id="dailyGroupArea", children=[
-                label("Label", "daily_group_gift", "Day 7 gift:", anchored([0.5, 0.5], -110, 0, 480, 100), 42, INK,
-                      align=5),
+                label("Label", "daily_group_gift", "Day 7 gift:", at(-90, 0, 480, 100), 42, INK, align=5),
             ] + previews),
             label("Message", "daily_message", "Come back every day for a gift", at(0, -460, 780, 80), 40, INK_SOFT,
                   bold=False),
