@@ -23,10 +23,12 @@ def services(audio=True, settings=True, settings_fields=None):
         # The framework's root travels with its children: the copy kept from the
         # first scene brings its own rate-us popup along.
         obj("KORM3rdLib", id="korm", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True,
-                                               "_popupRate": "#ratePopup"}], children=[
+                                               "_popupRate": "#ratePopup", "_isShowDebug": True,
+                                               "_notiDebug": "#notiDebug"}], children=[
             obj("AdManager", comps=[{"type": "KORM.AdManager"}]),
             obj("FirebaseManager", comps=[{"type": "KORM.FirebaseManager"}]),
             rate_popup(),
+            console(),
         ]),
     ]
     if audio:
@@ -50,7 +52,7 @@ def rate_popup():
                          id="rateStar%d" % i, children=[icon("Filled", "icon_star", STRETCH)]))
     return obj("Rate Popup", comps=[
         {"type": "Canvas", "renderMode": 0, "sortingOrder": 95},
-        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1},
         {"type": "GraphicRaycaster"},
         {"type": "KORM.RateController", "_delayTimeShowNoButton": 2.0, "_noThankButton": "#rateNoThanks",
          "_starManTrans": "#rateStars"}], id="ratePopup", active=False, children=[
@@ -69,6 +71,27 @@ def rate_popup():
                          call("#korm", "KORM.KORM3rdLib", "ShowPopUpRate", False)],
                         id="rateNoThanks", active=False, text_color=INK, font=50),
         ]),
+    ])
+
+
+def console():
+    """The on-screen log console: hidden until the four-finger gesture shows
+    it; every line the game logs from then on lands in its one text, the
+    newest at the bottom. Its close button hides it again."""
+    return obj("Noti Debug", comps=[
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 110},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1},
+        {"type": "GraphicRaycaster"},
+        {"type": "KORM.NotiManager", "_panelNoti": "#notiPanel"},
+        {"type": "ScreenPanel", "clickSound": False}], id="notiDebug", active=False, children=[
+        obj("Panel", {"stretch": True, "offsetMin": [20, 20], "offsetMax": [-20, -120]},
+            [image("dim", color="#14101CE6", raycast=True), {"type": "RectMask2D"}], id="notiPanel", children=[
+            obj("Log", {"stretch": True, "offsetMin": [20, 20], "offsetMax": [-20, -20]},
+                [{"type": "Text", "text": "", "fontSize": 28, "color": "#F2F2F2", "alignment": 6,
+                  "raycastTarget": False}]),
+        ]),
+        round_button("Close", "btn_round_coral", "icon_close", -70, -60, 100, [call("#notiDebug", "ScreenPanel", "Hide")],
+                     anchor=[1, 1]),
     ])
 
 
@@ -221,7 +244,8 @@ def main_menu(room_list):
                 "Image": {"sprite": "room_plate"},
                 "RoomButton": {"roomID": n},
                 "Button": {"onClick": [call("#gm", "GameManager", "PlayGame", n),
-                                       call("#roomList", "ScreenPanel", "Hide")]},
+                                       call("#roomList", "ScreenPanel", "Hide"),
+                                       call("#gm", "GameManager", "CheckInterstitialAdMainMenuToGameplay")]},
                 "#caption": {"Text": {"text": r["name"], "fontSize": 34, "color": INK, "fontStyle": 1}},
                 "#emoji": {"Text": {"text": r["demo"]}},
                 "#picture": {"Image": {"sprite": "plate", "color": "#FFF1DC"}},
@@ -254,7 +278,9 @@ def main_menu(room_list):
         ]),
         obj("Main Buttons", STRETCH, id="mainButtons", children=[
             obj("Play", anchored([0.5, 0.5], 0, -60, 640, 190),
-                [image("btn_green", raycast=True), button(call("#playNext", "PlayNextRoom", "Play")),
+                [image("btn_green", raycast=True), button(call("#playNext", "PlayNextRoom", "Play"),
+                                                          call("#gm", "GameManager",
+                                                               "CheckInterstitialAdMainMenuToGameplay")),
                  tween("scale", [1.04, 1.04, 1], 0.9, ease="InOutSine", loops=-1, loop_type="Yoyo")],
                 id="playButton", children=[
                     icon("Icon", "icon_play", anchored([0, 0.5], 110, 0, 110, 110)),
@@ -495,13 +521,7 @@ def settings_panels():
             toggle_row("Sound", "settings_sound", "Sound", "icon_sound", 290, "ToggleSound", 0),
             toggle_row("Music", "settings_music", "Music", "icon_music", 140, "ToggleMusic", 0),
             toggle_row("Vibration", "settings_vibration", "Vibration", "icon_vibration", -10, "ToggleVibration", 0),
-            # The framework's picker is its manager's own object: showing it opens it again.
-            obj("Language", at(0, -170, 560, 130),
-                [image("btn_blue", raycast=True), {"type": "ScreenPanel", "panel": "Language"},
-                 button(call("#languageButton", "ScreenPanel", "Open"))], id="languageButton", children=[
-                    icon("Icon", "icon_globe", anchored([0, 0.5], 72, 0, 80, 80)),
-                    label("Label", "language_title", "Choose your language", inset(120, 0, 20, 0), 42, WHITE)]),
-            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -320, 560, 130),
+            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -200, 560, 130),
                         id="moreGames", icon_sprite="icon_more", active=False),
             obj("Version", at(0, -455, 700, 60), [text("v", 36, INK_SOFT), {"type": "GameVersionText", "txt": "#version"}],
                 id="version"),
@@ -816,7 +836,7 @@ def language_picker():
             label("Label", key, name, STRETCH, 56, INK)]))
     return obj("Language", comps=[
         {"type": "Canvas", "renderMode": 0, "sortingOrder": 100},
-        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1},
         {"type": "GraphicRaycaster"},
         {"type": "KORM.LanguageManager", "_languageBtnManager": "#languageButtons",
          "_selectedLan": "language_selected", "_normalLan": "language_normal"}], children=[
