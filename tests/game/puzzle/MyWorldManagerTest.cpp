@@ -97,6 +97,14 @@ TEST_F(SmallCatalogue, AStoreThatDoesNotReadStartsAFreshCatalogue) {
     EXPECT_TRUE(manager->roomButtons[0]->isUnlocked);
 }
 
+TEST_F(SmallCatalogue, AStoreMarkedGeneratedWithoutItsCatalogueStartsAFreshOne) {
+    PlayerData::SetIsGeneratedMyWorldItemsData(1);
+    build({2, 1, 1, 0, 1, 1});
+    EXPECT_TRUE(logContains("MyWorld: the store holds no catalogue"));
+    EXPECT_EQ(stored(), kFirstCatalogue);
+    EXPECT_TRUE(manager->roomButtons[0]->isUnlocked);
+}
+
 struct Migration {
     const char* name;
     const char* stored;
