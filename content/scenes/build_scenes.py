@@ -762,7 +762,8 @@ def my_world_screen():
         obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[
             obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
                 round_button("Back", "btn_round_coral", "icon_home", 90, 0, 120, anchor=[0, 0.5], id="myWorldBack"),
-                label("Title", "my_world_title", "My World", at(0, 0, 500, 110), 70),
+                # Between the back button and the gold.
+                label("Title", "my_world_title", "My World", at(-80, 0, 540, 110), 70),
                 obj("Gold", anchored([1, 0.5], -170, 0, 280, 100), [image("pill_dark")], children=[
                     icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
                     obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldMyWorld")]),
