@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Tree.h"
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -385,12 +386,15 @@ namespace RoomFactory {
 
 std::shared_ptr<const RoomTemplate> parse(const std::string& textIn, const std::string& file, std::string* error) {
     try {
-        json doc = json::parse(textIn);
+        json doc = engine::parseJson(textIn);
         return std::make_shared<const RoomTemplate>(parseRoom(doc, file));
     } catch (const ParseError& e) {
         if (error) *error = "Room " + e.message;
-    } catch (const json::exception& e) {
+    } catch (const engine::JsonError& e) {
         if (error) *error = fmt::format("Room {}: not valid JSON ({})", file, e.what());
+    } catch (const json::exception& e) {
+        // A value of an unexpected kind met while reading the room.
+        if (error) *error = fmt::format("Room {}: {}", file, e.what());
     }
     return nullptr;
 }
