@@ -255,6 +255,9 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
 
     const json& stickers = member(doc, "stickers", file);
     if (!stickers.is_array() || stickers.empty()) fail(file + ".stickers", "expected a non-empty array");
+    if (stickers.size() > RoomFactory::kMaxStickers)
+        fail(file + ".stickers", fmt::format("{} stickers, more than the limit of {} a room may have", stickers.size(),
+                                             RoomFactory::kMaxStickers));
     for (std::size_t i = 0; i < stickers.size(); ++i) {
         const std::string where = fmt::format("{}.stickers[{}]", file, i);
         const json& s = stickers[i];
