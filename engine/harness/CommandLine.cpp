@@ -94,6 +94,20 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
               o.autoplay = int(*n);
           }}},
         {"--verbose", {false, [](HarnessOptions& o, const std::string&) { o.verbose = true; }}},
+        {"--platform",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v != "desktop" && v != "android")
+                  throw Problem{"--platform wants desktop or android, not \"" + v + "\""};
+              o.android = v == "android";
+          }}},
+        {"--remote-config",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v.empty()) throw Problem{"--remote-config wants a file or an http(s) address"};
+              o.remoteConfig = v;
+          }}},
+        {"--services", {true, [](HarnessOptions& o, const std::string& v) { o.servicesPlan = v; }}},
     };
     return table;
 }
@@ -124,6 +138,12 @@ std::string usageText() {
            "  --scene NAME        first scene (default: content/config.json \"firstScene\")\n"
            "  --autoplay N        let the game play N rounds by itself\n"
            "  --verbose           echo the engine log to stderr\n"
+           "  --platform NAME     desktop (default) or android: the phone stand-in, with its Home and Menu keys\n"
+           "  --remote-config FILE|URL\n"
+           "                      remote tuning from a file or a web server (default\n"
+           "                      content/remote/default.json; see docs/remote-config.md)\n"
+           "  --services FILE     what the stand-in ad and consent SDKs answer (see docs/services.md;\n"
+           "                      default content/services/default.json)\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed (a scenario expectation, a scene that\n"

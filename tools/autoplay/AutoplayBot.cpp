@@ -237,11 +237,7 @@ void AutoplayBot::fail(const std::string& why) {
 void AutoplayBot::finish() {
     const double now = wallNow();
     report_.wallSeconds = playing_ ? now - startWall_ : 0;
-    if (!frameMs_.empty()) {
-        std::vector<double> sorted = frameMs_;
-        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-        report_.medianFrameMs = sorted[sorted.size() / 2];
-    }
+    report_.medianFrameMs = frameTimes_.medianMs();
     report_.finished = report_.failure.empty();
     if (onDone) onDone(report_);
     steps_.clear();
@@ -332,10 +328,15 @@ void AutoplayBot::tick() {
     if (state_ == State::Done) return;
     const double now = wallNow();
     if (playing_) {
-        frameMs_.push_back((now - lastTickWall_) * 1000.0);
+        frameTimes_.add(std::max(0.0, now - lastTickWall_ - lastTickCost_) * 1000.0);
         ++report_.frames;
     }
     lastTickWall_ = now;
+    struct TickCost {
+        double start;
+        double& out;
+        ~TickCost() { out = wallNow() - start; }
+    } cost{now, lastTickCost_};
 
     // A queued pointer step goes out first: one press, move or release per frame.
     if (pointerBusy()) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "tools/autoplay/FrameTimeStats.h"
 
 class ArrangeableItem;
 class GameManager;
@@ -39,7 +40,7 @@ public:
         int missedDrops = 0;         // drags that did not end on the target (tried again)
         std::int64_t frames = 0;     // frames while playing
         double wallSeconds = 0;      // from the first room's start to the end
-        double medianFrameMs = 0;    // median wall time of one frame while playing
+        double medianFrameMs = 0;    // median wall time of one game frame while playing (the bot's own work left out)
         bool finished = false;
         std::string failure;  // why the bot gave up; empty when it did not
     };
@@ -107,7 +108,9 @@ private:
     Report report_;
     bool playing_ = false;
     double startWall_ = 0, lastTickWall_ = 0;
-    std::vector<double> frameMs_;
+    // The bot's own search is left out of the frame it reports.
+    double lastTickCost_ = 0;
+    FrameTimeStats frameTimes_;
 
 public:
     explicit AutoplayBot(engine::Engine& engine) : engine_(engine) {}
