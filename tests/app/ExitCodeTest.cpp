@@ -4,35 +4,21 @@
 // the shipped content when the case breaks a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using namespace app_test;
 
 void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -45,12 +31,6 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
     writeFile(file, text);
 }
 
-fs::path gameBinary() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / ".." / "app" / "sticker-rooms").lexically_normal();
-}
-
 struct Outcome {
     std::optional<int> code;  // nullopt: killed at the deadline or by a signal
     std::string output;       // stdout and stderr together
@@ -60,45 +40,10 @@ struct Outcome {
 Outcome runGame(const std::vector<std::string>& args, const fs::path& outputFile, int deadlineSeconds = 120) {
     std::vector<std::string> argv = {gameBinary().string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "TZ=UTC", "LC_ALL=C"};
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        if (kv.rfind("SDL_", 0) != 0 && kv.rfind("TZ=", 0) != 0 && kv.rfind("LC_ALL=", 0) != 0) env.push_back(kv);
-    }
-    std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int err = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
+    Child child(argv, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TZ", "UTC"}, {"LC_ALL", "C"}},
+                outputFile);
     Outcome out;
-    if (err != 0) {
-        out.output = "cannot start " + argv[0];
-        return out;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
-    for (;;) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            if (WIFEXITED(status)) out.code = WEXITSTATUS(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (child.started()) out.code = child.wait(Clock::now() + std::chrono::seconds(deadlineSeconds));
     out.output = readFile(outputFile);
     return out;
 }
