@@ -76,6 +76,10 @@ protected:
     // Runs the launch with this list, then frames until the download has ended.
     void readGames(const std::string& json) {
         readWith(values({{"more_games", json}}));
+        waitForIcons();
+    }
+    // Frames until the download has ended (the server answers in wall-clock time).
+    void waitForIcons() {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!Advertisements::moreGamesInit && !Common::more_games_json.empty() &&
                std::chrono::steady_clock::now() < giveUp) {
@@ -111,6 +115,31 @@ TEST_F(PromotedIconsTest, AnEmptyListIsCompleteAtOnce) {
     EXPECT_TRUE(Advertisements::moreGamesInit);
     EXPECT_TRUE(Advertisements::more_games_icons.empty());
     EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(PromotedIconsTest, TheFixtureListOfThreeComesInFromATestServer) {
+    const auto dir = std::filesystem::path(SR_SOURCE_DIR) / "tests/game/services/fixtures";
+    auto slurp = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "/icons/game" + std::to_string(i) + ".png";
+        server.route(name, S::reply(200, "OK", "image/png", slurp(dir / ("icons/game" + std::to_string(i) + ".png"))));
+    }
+    std::string text = slurp(dir / "remote_more_games.json");
+    const std::string base = "http://127.0.0.1:8000", here = server.url("");
+    for (std::size_t at = text.find(base); at != std::string::npos; at = text.find(base, at + here.size()))
+        text.replace(at, base.size(), here);
+    sdk::RemoteConfigScript s;
+    ASSERT_FALSE(sdk::parseRemoteConfigScript(text, s));
+    readWith(s);
+    waitForIcons();
+    ASSERT_TRUE(Advertisements::moreGamesInit);
+    ASSERT_EQ(Advertisements::more_games_icons.size(), 3u);
+    EXPECT_EQ(Advertisements::more_games_icons[0]->pixelWidth, 101);
+    EXPECT_EQ(Advertisements::more_games_icons[0]->pixelHeight, 60);
+    EXPECT_EQ(Advertisements::more_games_icons[2]->pixelWidth, 128);
 }
 
 struct FailureCase {

@@ -3,7 +3,9 @@
 // a read that stops part-way, and the unit-id hand-over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -376,6 +378,79 @@ TEST_F(RemoteReadTest, TheCallbackFollowsAReadOrAnExceptionButNotAFailedStep) {
     engine::forget(ads->LoadRemoteConfigAsync([&] { ++calls; }));
     settle();
     EXPECT_EQ(calls, 2);
+}
+
+// --- the fixture files, through the same loader the command line uses -------------------------------
+
+std::filesystem::path fixture(const char* name) {
+    return std::filesystem::path(SR_SOURCE_DIR) / "tests/game/services/fixtures" / name;
+}
+
+struct FileCase {
+    const char* file;
+    std::function<void()> check;
+};
+
+class FixtureFiles : public RemoteReadTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FixtureFiles, ReadAsTheirCommentsSay) {
+    remoteconfig::connect(contentDir(), fixture(GetParam().file).string());
+    EXPECT_TRUE(logContains(std::string("Remote config: values from ")));
+    launch();
+    GetParam().check();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FixtureFiles,
+    ::testing::Values(
+        FileCase{"remote_empty.json",
+                 [] {
+                     EXPECT_EQ(Common::ads_inter_type, 1);
+                     EXPECT_EQ(Common::ads_aoa_id_admob, std::optional<std::string>(""));
+                 }},
+        FileCase{"remote_bad_row.json",
+                 [] {
+                     EXPECT_EQ(Common::inters_ad_capping_time, 11);
+                     EXPECT_EQ(Common::first_inters_delay, 45);
+                     EXPECT_EQ(Common::background_option, 0);
+                     EXPECT_FALSE(Common::is_bonus_items_everyday_on_off);
+                     EXPECT_FALSE(Common::ads_aoa_id_admob.has_value());
+                 }},
+        FileCase{"remote_out_of_range.json",
+                 [] {
+                     EXPECT_EQ(Common::level_show_rate, 1);
+                     EXPECT_EQ(Common::first_inters_delay, -1);
+                     EXPECT_EQ(Common::open_ad_capping_time, 30);
+                 }},
+        FileCase{"remote_tuned.json",
+                 [] {
+                     EXPECT_TRUE(Common::is_bonus_items_everyday_on_off);
+                     EXPECT_NE(Common::time_Limit_level.find(R"({"level":3,"timeRank":7})"), std::string::npos);
+                 }}),
+    [](const ::testing::TestParamInfo<FileCase>& info) {
+        std::string n = info.param.file;
+        n = n.substr(0, n.find('.'));
+        n.erase(std::remove(n.begin(), n.end(), '_'), n.end());
+        return n;
+    });
+
+TEST_F(RemoteReadTest, AnUnreadableFileIsNamedAndTheShippedDefaultsStandIn) {
+    const auto bad = dataDir() / "broken.json";
+    std::ofstream(bad) << R"({"values": {"level_show_rate": 3}, "fetch": [{"outcome": "sometimes"}]})";
+    remoteconfig::connect(contentDir(), bad.string());
+    EXPECT_TRUE(engine::log::contains(bad.string() + ": $.fetch[0].outcome: unknown outcome \"sometimes\"",
+                                      engine::LogLevel::Error));
+    EXPECT_TRUE(logContains("default.json instead"));
+    launch();
+    EXPECT_EQ(Common::ads_aoa_id_admob, std::optional<std::string>("sr-placeholder-admob-app-open"));
+    EXPECT_EQ(Common::level_show_rate, 2);
+}
+
+TEST_F(RemoteReadTest, AMissingFileIsNamedAndTheShippedDefaultsStandIn) {
+    remoteconfig::connect(contentDir(), (dataDir() / "nowhere.json").string());
+    EXPECT_TRUE(engine::log::contains("Remote config: cannot read", engine::LogLevel::Error));
+    launch();
+    EXPECT_TRUE(Common::ads_aoa_id_admob.has_value());
 }
 
 TEST(RemoteReadGetters, WithoutAConfigurationEveryGetterGivesItsDefault) {
