@@ -151,6 +151,7 @@ struct FailureCase {
     const char* code;
     const char* download;  // part of the fourth line
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class IconFailures : public PromotedIconsTest, public ::testing::WithParamInterface<FailureCase> {};
 

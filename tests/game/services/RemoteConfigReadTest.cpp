@@ -13,6 +13,7 @@
 
 #include "RemoteReadFixture.h"
 #include "game/services/RemoteConfigConnection.h"
+#include "tests/engine/platform/TestHttpServer.h"
 
 namespace remote_test {
 namespace {
@@ -134,6 +135,7 @@ struct MappingCase {
     std::map<std::string, std::string> values;
     std::function<void(RemoteReadFixture&, Advertisements&, KORM::AdManager&, KORM::KORM3rdLib&)> check;
 };
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 
 class ValueMapping : public RemoteReadTest, public ::testing::WithParamInterface<MappingCase> {};
 
@@ -246,6 +248,7 @@ struct EarlyFailure {
     std::function<void(sdk::RemoteConfigScript&)> setUp;
     const char* line;
 };
+void PrintTo(const EarlyFailure& c, std::ostream* os) { *os << c.name; }
 
 class EarlyFailures : public RemoteReadTest, public ::testing::WithParamInterface<EarlyFailure> {};
 
@@ -390,6 +393,7 @@ struct FileCase {
     const char* file;
     std::function<void()> check;
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.file; }
 
 class FixtureFiles : public RemoteReadTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -451,6 +455,27 @@ TEST_F(RemoteReadTest, AMissingFileIsNamedAndTheShippedDefaultsStandIn) {
     EXPECT_TRUE(engine::log::contains("Remote config: cannot read", engine::LogLevel::Error));
     launch();
     EXPECT_TRUE(Common::ads_aoa_id_admob.has_value());
+}
+
+TEST_F(RemoteReadTest, AWebAddressGivesTheServersValues) {
+    engine::test::TestHttpServer server;
+    std::ifstream in(fixture("remote_tuned.json"));
+    std::stringstream body;
+    body << in.rdbuf();
+    server.route("/tuning.json", engine::test::TestHttpServer::reply(200, "OK", "application/json", body.str()));
+    remoteconfig::connect(contentDir(), server.url("/tuning.json"));
+    launch();
+    EXPECT_TRUE(Common::is_bonus_items_everyday_on_off);
+    EXPECT_EQ(Common::first_inters_delay, 45);
+    EXPECT_GE(server.requests(), 1);
+}
+
+TEST_F(RemoteReadTest, AWebAddressThatFailsIsAFailedFetch) {
+    engine::test::TestHttpServer server;
+    remoteconfig::connect(contentDir(), server.url("/missing.json"));
+    launch();
+    EXPECT_TRUE(engine::log::contains("[RemoteConfig] Fetch failed!", engine::LogLevel::Error));
+    EXPECT_FALSE(Common::ads_aoa_id_admob.has_value());
 }
 
 TEST(RemoteReadGetters, WithoutAConfigurationEveryGetterGivesItsDefault) {
