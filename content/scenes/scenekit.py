@@ -6,7 +6,7 @@ import json
 
 # The palette every screen shares.
 INK = "#4A3B5C"        # text on light plates
-INK_SOFT = "#7A6A8C"   # secondary text
+INK_SOFT = "#66567A"   # secondary text (4.5:1 on every light plate)
 WHITE = "#FFFFFF"
 CREAM = "#FFF8EE"
 CORAL = "#FF6F4F"
