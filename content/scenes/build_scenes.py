@@ -177,9 +177,9 @@ def pill_button(name, sprite, key, english, rect, calls=(), id=None, font=60, ic
     if icon_sprite:
         h = rect.get("size", [0, 150])[1]
         kids.append(icon("Icon", icon_sprite, anchored([0, 0.5], h * 0.55, 0, h * 0.62, h * 0.62)))
-        kids.append(label("Label", key, english, inset(h * 0.95, 0, right_inset, 0), font, text_color))
+        kids.append(label("Label", key, english, inset(h * 0.95, 0, right_inset, 0), font, text_color, wrap=False))
     else:
-        kids.append(label("Label", key, english, STRETCH, font, text_color))
+        kids.append(label("Label", key, english, inset(16, 0, 16, 0), font, text_color, wrap=False))
     return obj(name, rect, [image(sprite, raycast=True), button(*calls, interactable=interactable)], id=id,
                active=active, children=kids + list(children))
 

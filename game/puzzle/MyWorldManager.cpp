@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/framework/Debug.h"
+#include "game/framework/LanguageManager.h"
 
 SR_REGISTER(MyWorldManager, engine::Component, "MyWorldManager") {
     t.field("roomButtons", &MyWorldManager::roomButtons)
@@ -22,8 +23,13 @@ namespace {
 // The room the first visit leads to: free, and the one that ends the tutorial.
 constexpr int kTutorialRoom = 3;
 
+// The guide lines are keys of the language table too (the English text is
+// its own key), so they read in the player's language.
 void setText(const engine::Ref<engine::Text>& label, const char* text) {
-    if (auto* t = label.get()) t->setText(text);
+    auto* t = label.get();
+    if (!t) return;
+    if (auto* languages = KORM::LanguageManager::Existing()) t->setText(languages->Translator(text));
+    else t->setText(text);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/framework/LanguageManager.h"
 #include "game/puzzle/MyWorldManager.h"
 
 namespace screens_test {
@@ -60,6 +61,18 @@ protected:
     MyWorldManager& myWorld() { return *MyWorldManager::Existing(); }
     std::string tutorialText() { return text("MyWorld Canvas/Tutorial/Text"); }
 };
+
+TEST_F(TourTest, MyWorldsGuideLinesReadInThePlayersLanguage) {
+    popupOf(2);
+    KORM::LanguageManager::Existing()->ChangeLanguage(LanguageName::SP);  // as the picker's button does
+    waitSeconds(4.1);
+    tap(kMyWorldButton);
+    ASSERT_TRUE(shown(kMyWorld));
+    EXPECT_EQ(tutorialText(), "¡Primero elige la habitación!");
+    waitSeconds(1.1);
+    tap(kFreeRoom);
+    EXPECT_EQ(tutorialText(), "Ahora puedes elegir objetos para tu habitación. ¡Feliz decoración!");
+}
 
 TEST_F(TourTest, MyWorldTourLeadsIntoMyWorldWhoseFirstVisitEndsAtTheFreeRoom) {
     popupOf(2);
