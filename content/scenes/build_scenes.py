@@ -447,7 +447,9 @@ def gameplay_canvases():
             label("Label", "first_play_hint", "Drag a sticker from the tray onto its place", inset(24, 0, 24, 0),
                   44)]),
     ])
-    top = obj("Top Bar", anchored([0.5, 1], 0, -110, 1040, 150), [image("top_bar")], children=[
+    # Across the screen below the safe area's top, like the tray at the bottom.
+    top = obj("Top Bar", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pos": [0, -110], "size": [-40, 150]},
+              [image("top_bar")], children=[
         round_button("Settings", "btn_round_white", "icon_settings", 90, 0, 120, anchor=[0, 0.5],
                      id="ingameSettingsButton"),
         # Near black: the countdown's run and freeze colours both read on it.
