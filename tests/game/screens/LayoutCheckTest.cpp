@@ -15,6 +15,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/framework/KORM3rdLib.h"
 #include "game/puzzle/Room.h"
+#include "game/screens/MoreGamesPopupScript.h"
 
 namespace screens_test {
 namespace {
@@ -164,6 +165,10 @@ TEST_P(LayoutCheckTest, Popups) {
     KORM::KORM3rdLib::Existing()->ShowPopUpRate(true);
     look("rate us", 0.5);
     KORM::KORM3rdLib::Existing()->ShowPopUpRate(false);
+    // The more-games popup, as the settings panel's button opens it (with the cards the remote list gives).
+    find("More Games Canvas")->getComponent<MoreGamesPopupScript>()->OpenMoreGames();
+    look("more games", 1.0);
+    show(find("More Games Canvas/Popup"), false);
     show(find("KORM3rdLib/Noti Debug"));
     look("console", 0.1);
     report();

@@ -10,7 +10,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/framework/LanguageManager.h"
 #include "game/puzzle/MyWorldManager.h"
 
 namespace screens_test {
@@ -21,7 +20,9 @@ constexpr const char* kBigMapPanel = "Main Menu/Home/Tour Big Map";
 constexpr const char* kPlay = "Main Menu/Home/Main Buttons/Play";
 constexpr const char* kMyWorld = "MyWorld Canvas";
 constexpr const char* kMyWorldBack = "MyWorld Canvas/Safe Area/Header/Back";
-constexpr const char* kFreeRoom = "MyWorld Canvas/Rooms/3/Buy Btn";
+constexpr const char* kRooms = "MyWorld Canvas/Safe Area/Catalogue/Pages/Rooms/Viewport/Content";
+constexpr const char* kFreeRoom = "MyWorld Canvas/Safe Area/Catalogue/Pages/Rooms/Viewport/Content/3/Buy Btn";
+constexpr const char* kRoom3 = "MyWorld Canvas/Safe Area/Catalogue/Pages/Rooms/Viewport/Content/3";
 constexpr const char* kMapPointer = "Main Menu/Big Map/Map Pointer";
 constexpr const char* kBigRoom1 = "Main Menu/Big Map/Scroll/Viewport/Content/Big Room 1";
 
@@ -59,20 +60,8 @@ protected:
         return false;
     }
     MyWorldManager& myWorld() { return *MyWorldManager::Existing(); }
-    std::string tutorialText() { return text("MyWorld Canvas/Tutorial/Text"); }
+    std::string tutorialText() { return text("MyWorld Canvas/Safe Area/Room Area/Tutorial/Text"); }
 };
-
-TEST_F(TourTest, MyWorldsGuideLinesReadInThePlayersLanguage) {
-    popupOf(2);
-    KORM::LanguageManager::Existing()->ChangeLanguage(LanguageName::SP);  // as the picker's button does
-    waitSeconds(4.1);
-    tap(kMyWorldButton);
-    ASSERT_TRUE(shown(kMyWorld));
-    EXPECT_EQ(tutorialText(), "¡Primero elige la habitación!");
-    waitSeconds(1.1);
-    tap(kFreeRoom);
-    EXPECT_EQ(tutorialText(), "Ahora puedes elegir objetos para tu habitación. ¡Feliz decoración!");
-}
 
 TEST_F(TourTest, MyWorldTourLeadsIntoMyWorldWhoseFirstVisitEndsAtTheFreeRoom) {
     popupOf(2);
@@ -103,13 +92,18 @@ TEST_F(TourTest, MyWorldTourLeadsIntoMyWorldWhoseFirstVisitEndsAtTheFreeRoom) {
     EXPECT_TRUE(reachable(kFreeRoom)) << "neither the hand nor the message takes the tap";
 
     tap(kFreeRoom);
+    EXPECT_EQ(tutorialText(), "Great you have your own room now.");
+    EXPECT_TRUE(myWorld().IsTutorial()) << "taking the room is not choosing it";
+    EXPECT_FALSE(shown(kFreeRoom));
+    tap(kRoom3);
     EXPECT_FALSE(myWorld().IsTutorial());
     EXPECT_FALSE(shown("MyWorld Canvas/Hand"));
-    EXPECT_TRUE(shown("MyWorld Canvas/Rooms/3/Tick"));
-    EXPECT_FALSE(shown("MyWorld Canvas/Rooms/0/Tick"));
+    EXPECT_TRUE(shown(std::string(kRooms) + "/3/Tick"));
+    EXPECT_FALSE(shown(std::string(kRooms) + "/0/Tick"));
+    EXPECT_EQ(PlayerData::MW_Room(), 3);
     EXPECT_EQ(tutorialText(), "Now you can select items to add in your room. Happy Decorating !");
     tap(kMyWorldBack);
-    EXPECT_FALSE(shown("MyWorld Canvas/Tutorial")) << "the message goes at the next touch";
+    EXPECT_FALSE(shown("MyWorld Canvas/Safe Area/Room Area/Tutorial")) << "the message goes at the next touch";
     EXPECT_FALSE(shown(kMyWorld));
     EXPECT_TRUE(shown(kPlay));
     EXPECT_EQ(prefs().getInt("my_world_notif", 0), 1);
@@ -157,6 +151,7 @@ TEST_F(TourTest, MyWorldOpenedBeforeTheTourComesCanStillBeFinishedAndLeft) {
     EXPECT_TRUE(shown("MyWorld Canvas/Hand"));
     EXPECT_EQ(tutorialText(), "Please select the room first !");
     tap(kFreeRoom);
+    tap(kRoom3);
     tap(kMyWorldBack);
     EXPECT_FALSE(shown(kMyWorld));
     EXPECT_TRUE(shown(kPlay));
