@@ -533,16 +533,16 @@ def victory_lose():
 def settings_panels():
     menu = canvas("Settings Canvas", id="settings", order=50, active=False, children=[
         dim(),
-        popup_panel("Panel", (860, 1080), "settings_title", "Settings", id="settingsPanel", tween_comp=pop_tween(),
+        popup_panel("Panel", (860, 940), "settings_title", "Settings", id="settingsPanel", tween_comp=pop_tween(),
                     children=[
             round_button("Close", "btn_round_coral", "icon_close", -10, -10, 110, anchor=[1, 1], id="closeSettings"),
-            toggle_row("Sound", "settings_sound", "Sound", "icon_sound", 290, "ToggleSound", 0),
-            toggle_row("Music", "settings_music", "Music", "icon_music", 140, "ToggleMusic", 0),
-            toggle_row("Vibration", "settings_vibration", "Vibration", "icon_vibration", -10, "ToggleVibration", 0),
-            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -200, 560, 130),
+            toggle_row("Sound", "settings_sound", "Sound", "icon_sound", 240, "ToggleSound", 0),
+            toggle_row("Music", "settings_music", "Music", "icon_music", 90, "ToggleMusic", 0),
+            toggle_row("Vibration", "settings_vibration", "Vibration", "icon_vibration", -60, "ToggleVibration", 0),
+            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -230, 560, 130),
                         [call("#moreGamesPopup", "MoreGamesPopupScript", "OpenMoreGames")],
                         id="moreGames", icon_sprite="icon_more", active=False),
-            obj("Version", at(0, -455, 700, 60), [text("v", 36, INK_SOFT), {"type": "GameVersionText", "txt": "#version"}],
+            obj("Version", at(0, -390, 700, 60), [text("v", 36, INK_SOFT), {"type": "GameVersionText", "txt": "#version"}],
                 id="version"),
         ]),
     ])
