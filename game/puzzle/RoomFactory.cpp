@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -80,6 +81,30 @@ engine::Sprite shapeSprite(const std::string& shape, Color c1, Color c2, Vec2 si
     d->color2 = c2;
     d->size = size;
     return d;
+}
+
+// The picture of the finished room for the level preview and the victory
+// screen: rendered from the room itself by tools/room_pictures.cpp (run by
+// scripts/room-pictures) into images/rooms/<file name>.png, at most 400 units
+// on its longer side. A room without one (a test's own) shows its demo sticker.
+engine::Sprite finishedPicture(const RoomTemplate& r) {
+    constexpr float kPictureSide = 400;
+    const std::filesystem::path rel =
+        std::filesystem::path("images/rooms") / (std::filesystem::path(r.file).stem().string() + ".png");
+    const std::filesystem::path full = engine::scene::contentRoot() / rel;
+    static std::map<std::string, engine::Sprite> cache;
+    auto& slot = cache[full.string()];
+    if (!slot) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) return emojiSprite(r.demoEmoji, 512);
+        auto d = std::make_shared<engine::SpriteData>();
+        d->name = "room picture " + rel.string();
+        d->kind = engine::SpriteData::Kind::File;
+        d->source = full.string();
+        d->size = r.pictureSize * (kPictureSide / std::max(r.pictureSize.x, r.pictureSize.y));
+        slot = d;
+    }
+    return slot;
 }
 
 // --- objects ----------------------------------------------------------------------
@@ -486,7 +511,7 @@ GameObject* instantiate(const RoomTemplate& r, GameObject& parent) {
     room.bannerImage.reset(&image(banner, shapeSprite("rect", {1, 1, 1, 1}, {1, 1, 1, 1}, {1080, 160})));
 
     room.bgSprite = shapeSprite("rect vgradient", r.bgTop, r.bgBottom, {1080, 1920});
-    room.demoSprite = emojiSprite(r.demoEmoji, 512);
+    room.demoSprite = finishedPicture(r);
 
     if (auto fault = checkRoomTree(go)) {
         Debug::LogError(fmt::format("Room {} ({}) is broken: {}", r.file, r.roomName, *fault));

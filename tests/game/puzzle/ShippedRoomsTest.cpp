@@ -55,6 +55,13 @@ TEST_F(ShippedRoomsTest, EveryRoomLoadsBuildsAndPassesTheTemplateCheck) {
             step();
             Room* room = go->getComponent<Room>();
             EXPECT_EQ(room->dragScript.get() != nullptr, kind.big);
+            // The preview and the victory screen show the finished room, rendered from it.
+            ASSERT_TRUE(room->demoSprite);
+            EXPECT_EQ(room->demoSprite->kind, engine::SpriteData::Kind::File);
+            EXPECT_TRUE(std::filesystem::is_regular_file(room->demoSprite->source)) << room->demoSprite->source;
+            EXPECT_NEAR(std::max(room->demoSprite->size.x, room->demoSprite->size.y), 400, 1e-3);
+            EXPECT_NEAR(room->demoSprite->size.x / room->demoSprite->size.y, tmpl->pictureSize.x / tmpl->pictureSize.y,
+                        1e-3);
             engine::destroy(go);
             step();
         }
