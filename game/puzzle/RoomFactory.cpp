@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/json/Tree.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -284,6 +285,9 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
 
     const json& stickers = member(doc, "stickers", file);
     if (!stickers.is_array() || stickers.empty()) fail(file + ".stickers", "expected a non-empty array");
+    if (stickers.size() > RoomFactory::kMaxStickers)
+        fail(file + ".stickers", fmt::format("{} stickers, more than the limit of {} a room may have", stickers.size(),
+                                             RoomFactory::kMaxStickers));
     for (std::size_t i = 0; i < stickers.size(); ++i) {
         const std::string where = fmt::format("{}.stickers[{}]", file, i);
         const json& s = stickers[i];
@@ -455,12 +459,15 @@ namespace RoomFactory {
 
 std::shared_ptr<const RoomTemplate> parse(const std::string& textIn, const std::string& file, std::string* error) {
     try {
-        json doc = json::parse(textIn);
+        json doc = engine::parseJson(textIn);
         return std::make_shared<const RoomTemplate>(parseRoom(doc, file));
     } catch (const ParseError& e) {
         if (error) *error = "Room " + e.message;
-    } catch (const json::exception& e) {
+    } catch (const engine::JsonError& e) {
         if (error) *error = fmt::format("Room {}: not valid JSON ({})", file, e.what());
+    } catch (const json::exception& e) {
+        // A value of an unexpected kind met while reading the room.
+        if (error) *error = fmt::format("Room {}: {}", file, e.what());
     }
     return nullptr;
 }

@@ -100,6 +100,28 @@ TEST_F(ShippedRoomsTest, ABrokenRoomIsRejectedWithItsName) {
     EXPECT_EQ(error, "Room rooms/normal/room99.json: the file cannot be read");
 }
 
+TEST_F(ShippedRoomsTest, ARoomBeyondTheStickerLimitIsRejectedNamingTheLimit) {
+    // Overlapping stickers, as a careless edit makes them: frames grow as n squared.
+    auto withStickers = [](std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"emoji": "💡", "pos": [0, 0], "size": 120})";
+        std::string text = kFixtureRoom;
+        const auto from = text.find(R"("stickers": [)") + 13;
+        const auto to = text.find("}],", from) + 1;
+        return text.replace(from, to - from, list);
+    };
+    std::string error;
+    EXPECT_NE(RoomFactory::parse(withStickers(RoomFactory::kMaxStickers), "fixture.json", &error), nullptr) << error;
+    for (std::size_t n : {RoomFactory::kMaxStickers + 1, std::size_t{600}}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(RoomFactory::parse(withStickers(n), "fixture.json", &error), nullptr);
+        EXPECT_NE(error.find("Room fixture.json.stickers: " + std::to_string(n) +
+                             " stickers, more than the limit of 64 a room may have"),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST_F(ShippedRoomsTest, AGameManagerNamesABrokenRoomAtStartAndRefusesToPlayIt) {
     std::vector<RoomAsset> rooms = fixtureRooms(1);
     rooms.emplace_back("rooms/normal/missing.json");
