@@ -28,6 +28,7 @@ using engine::Vec2;
 struct AdOverlay::Session {
     FullScreenRequest request;
     std::int64_t dueUs = 0;       // on screen from here
+    std::int64_t afterFrame = 0;  // and never in the frame that asked
     bool displayed = false;
     bool clicked = false;
     bool countdownDone = false;
@@ -213,6 +214,7 @@ void AdOverlay::showFullScreen(FullScreenRequest request) {
     auto s = std::make_shared<Session>();
     s->request = std::move(request);
     s->dueUs = services_.nowRealUs() + s->request.outcome.latencyMs * kUs;
+    s->afterFrame = engine::Engine::get().clocks().frameCount;
     session_ = std::move(s);
 }
 
@@ -250,7 +252,7 @@ void AdOverlay::tick(std::int64_t now) {
     auto s = session_;
     if (!s) return;
     if (!s->displayed) {
-        if (now < s->dueUs) return;
+        if (now < s->dueUs || engine::Engine::get().clocks().frameCount <= s->afterFrame) return;
         display(*s);
         return;  // the rest of the timeline starts next frame
     }
