@@ -2,7 +2,10 @@
 // through the game hook (the engine itself knows nothing of the game).
 #include "engine/harness/Harness.h"
 #include "game/framework/FrameworkStart.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/puzzle/AutoplayBot.h"
+#include "game/puzzle/RoomFactory.h"
 #include "game/services/AnalyticsConnection.h"
 #include "sdk/common/Services.h"
 
@@ -15,7 +18,11 @@ int main(int argc, char** argv) {
         // Analytics events are appended to <data-dir>/analytics.jsonl.
         analytics::connect(h.dataDir());
         // The stand-in ad and consent SDKs answer from their plan (--services).
-        sdk::Services::install(h.engine(), h.options().servicesPlan, h.contentDir(), h.dataDir());
+        sdk::Services::install(h.engine(), h.options().servicesPlan, h.contentDir(), h.dataDir())
+            .setPictureSource([](engine::GameObject& holder, std::string_view roomFile) {
+                // The house ad's pictures are our own rooms.
+                return RoomFactory::drawPicture(std::string(roomFile), holder, holder.transform().sizeDelta());
+            });
         // The developer capture key draws through the window when there is one.
         if (engine::Presenter* window = h.presenter(); window && !engine::screenshotHook())
             engine::setScreenshotHook([window](const std::filesystem::path& file) { return window->screenshot(file); });

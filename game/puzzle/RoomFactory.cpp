@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -275,19 +276,9 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
 
 // --- building ---------------------------------------------------------------------------
 
-void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
-                  std::vector<engine::Sprite>& stickerSprites) {
-    GameObject& rootGo = roomRoot.gameObject();
-    Transform& holder = centred(rootGo, "Room Holder", {0, kHolderY}, r.pictureSize);
-    holder.setLocalScale({r.holderScale, r.holderScale, 1});
-    room.roomHolder.reset(&holder);
-
-    Transform& frame = centred(holder.gameObject(), "Frame", {0, 0}, r.pictureSize + Vec2{28, 28});
-    image(frame, shapeSprite("rounded", {1, 1, 1, 1}, {1, 1, 1, 1}, frame.sizeDelta(), 30),
-          Color{0.25f, 0.2f, 0.18f, 0.35f});
-
-    Transform& fixed = stretched(holder.gameObject(), "Fixed Room");
-    Transform& picture = centred(fixed.gameObject(), "Picture", {0, 0}, r.pictureSize);
+// The room's picture without its stickers: the background and the drawn shapes.
+Transform& drawnPicture(const RoomTemplate& r, GameObject& parent) {
+    Transform& picture = centred(parent, "Picture", {0, 0}, r.pictureSize);
     image(picture, shapeSprite("rect vgradient", r.pictureTop, r.pictureBottom, r.pictureSize));
 
     using Kind = RoomTemplate::Shape::Kind;
@@ -303,6 +294,22 @@ void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
             case Kind::Emoji: image(t, emojiSprite(s.emoji, s.size.y)); break;
         }
     }
+    return picture;
+}
+
+void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
+                  std::vector<engine::Sprite>& stickerSprites) {
+    GameObject& rootGo = roomRoot.gameObject();
+    Transform& holder = centred(rootGo, "Room Holder", {0, kHolderY}, r.pictureSize);
+    holder.setLocalScale({r.holderScale, r.holderScale, 1});
+    room.roomHolder.reset(&holder);
+
+    Transform& frame = centred(holder.gameObject(), "Frame", {0, 0}, r.pictureSize + Vec2{28, 28});
+    image(frame, shapeSprite("rounded", {1, 1, 1, 1}, {1, 1, 1, 1}, frame.sizeDelta(), 30),
+          Color{0.25f, 0.2f, 0.18f, 0.35f});
+
+    Transform& fixed = stretched(holder.gameObject(), "Fixed Room");
+    Transform& picture = drawnPicture(r, fixed.gameObject());
 
     Transform& targets = stretched(picture.gameObject(), "Targets");
     Transform& silhouettes = stretched(picture.gameObject(), "Silhouettes");
@@ -383,6 +390,14 @@ void buildTray(const RoomTemplate& r, Room& room, Transform& roomRoot,
 
 namespace RoomFactory {
 
+engine::GameObject& drawPicture(const RoomTemplate& room, engine::GameObject& parent, engine::Vec2 size) {
+    Transform& holder = centred(parent, "Room Picture", {0, 0}, room.pictureSize);
+    const float fit = std::min(size.x / room.pictureSize.x, size.y / room.pictureSize.y);
+    holder.setLocalScale({fit, fit, 1});
+    drawnPicture(room, holder.gameObject());
+    return holder.gameObject();
+}
+
 std::shared_ptr<const RoomTemplate> parse(const std::string& textIn, const std::string& file, std::string* error) {
     try {
         json doc = json::parse(textIn);
@@ -404,6 +419,17 @@ std::shared_ptr<const RoomTemplate> load(const std::string& path, std::string* e
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return parse(buffer.str(), path, error);
+}
+
+bool drawPicture(const std::string& path, GameObject& parent, Vec2 size) {
+    std::string error;
+    auto room = load(path, &error);
+    if (!room) {
+        engine::log::warning(error);
+        return false;
+    }
+    drawPicture(*room, parent, size);
+    return true;
 }
 
 GameObject* instantiate(const RoomTemplate& r, GameObject& parent) {

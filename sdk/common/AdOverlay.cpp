@@ -302,6 +302,9 @@ void AdOverlay::showView(const std::string& key, AdViewRequest r) {
         if (it != viewTaps_.end() && it->second) it->second();
     });
     views_[key].reset(&view.gameObject());
+    // A view that loads while a card or dialog is up stays beneath it.
+    if (auto* c = card_.get()) c->transform().setAsLastSibling();
+    if (auto* d = dialog_.get()) d->transform().setAsLastSibling();
 }
 
 void AdOverlay::hideView(const std::string& key) {
