@@ -188,7 +188,8 @@ void BannerView::Show() {
         std::lock_guard l(state_->m);
         state_->hidden = false;
     }
-    if (auto self = state_->self.lock()) present(state_, self);
+    if (auto self = state_->self.lock())
+        Services::get().onMain([st = state_, self] { present(st, self); });
 }
 
 void BannerView::Hide() {
@@ -197,7 +198,7 @@ void BannerView::Hide() {
         std::lock_guard l(state_->m);
         state_->hidden = true;
     }
-    Services::get().overlay().hideView(GetAdUnitID());
+    Services::get().onMain([unit = GetAdUnitID()] { Services::get().overlay().hideView(unit); });
 }
 
 void BannerView::Destroy() {
@@ -206,7 +207,7 @@ void BannerView::Destroy() {
         std::lock_guard l(state_->m);
         state_->destroyed = true;
     }
-    Services::get().overlay().hideView(GetAdUnitID());
+    Services::get().onMain([unit = GetAdUnitID()] { Services::get().overlay().hideView(unit); });
 }
 
 std::string BannerView::GetAdUnitID() const {

@@ -174,6 +174,21 @@ void Services::schedule(std::int64_t latencyMs, bool onWorker, std::function<voi
     due_.push_back(std::move(d));
 }
 
+void Services::onMain(std::function<void()> fn) {
+    if (engine_->isMainThread()) fn();
+    else schedule(0, false, std::move(fn));
+}
+
+ConsentScript::Update Services::nextConsentUpdate(bool& formRequired) {
+    std::lock_guard l(m_);
+    ConsentScript& c = plan_.consent;
+    formRequired = c.formRequired;
+    if (c.updates.empty()) return c.updateDefault;
+    ConsentScript::Update u = c.updates.front();
+    c.updates.pop_front();
+    return u;
+}
+
 std::size_t Services::pending() const {
     std::size_t n = workerRunning_.load();
     // The card's timeline is the main thread's; elsewhere only the queue counts.

@@ -115,6 +115,12 @@ public:
     using PictureSource = std::function<bool(engine::GameObject& holder, std::string_view name)>;
     void setPictureSource(PictureSource source) { pictureSource_ = std::move(source); }
     const PictureSource& pictureSource() const { return pictureSource_; }
+    // Runs `fn` now when called on the main thread, else in the next
+    // dispatch phase there (what touches the screen must run there).
+    void onMain(std::function<void()> fn);
+    // The next consent update outcome and whether the plan asks for the form
+    // (thread-safe).
+    ConsentScript::Update nextConsentUpdate(bool& formRequired);
     // Runs `fn` now on a worker (counted as pending) or on this thread.
     // Stand-ins call it from a due answer to honour the answering thread.
     void deliver(bool onWorker, std::function<void()> fn);

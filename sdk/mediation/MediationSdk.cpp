@@ -130,10 +130,7 @@ void answer(std::int64_t latencyMs, std::string event, std::string unit, std::st
 }
 
 // Runs on the main thread: now, or carried over when called elsewhere.
-void onMain(std::function<void()> fn) {
-    if (engine::Engine::get().isMainThread()) fn();
-    else services().schedule(0, false, std::move(fn));
-}
+void onMain(std::function<void()> fn) { services().onMain(std::move(fn)); }
 
 Callbacks::AdViewEvents& viewEvents(bool mrec) {
     auto& c = standIn().callbacks;
