@@ -161,6 +161,20 @@ void Services::recordAnswer(Sdk sdk, std::string name, std::string unit, std::st
     add(sdk, true, std::move(name), std::move(unit), std::move(detail));
 }
 
+void Services::recordQuery(Sdk sdk, std::string_view name, std::string_view unit, bool answer) {
+    {
+        std::lock_guard l(m_);
+        queryKey_.assign(name);
+        queryKey_ += '\n';
+        queryKey_ += unit;
+        auto it = lastQueries_.find(queryKey_);
+        if (it != lastQueries_.end() && it->second == answer) return;
+        if (it == lastQueries_.end()) lastQueries_.emplace(queryKey_, answer);
+        else it->second = answer;
+    }
+    record(sdk, std::string(name), std::string(unit), answer ? "true" : "false");
+}
+
 void Services::schedule(std::int64_t latencyMs, bool onWorker, std::function<void()> fn) {
     std::lock_guard l(m_);
     Due d;

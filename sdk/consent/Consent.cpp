@@ -129,7 +129,7 @@ bool ConsentInformation::CanRequestAds() {
     st.loadChoice();
     const bool can = st.status == ConsentStatus::NotRequired ||
                      (st.status == ConsentStatus::Obtained && st.choice == Stored::Consent);
-    Services::get().record(Sdk::Consent, "ConsentInformation.CanRequestAds", {}, can ? "true" : "false");
+    Services::get().recordQuery(Sdk::Consent, "ConsentInformation.CanRequestAds", {}, can);
     return can;
 }
 

@@ -356,7 +356,7 @@ bool readyFull(AdFormat f, const char* call, const std::string& unit) {
         auto it = st.full.find(unit);
         ready = it != st.full.end() && it->second.format == f && it->second.loaded && it->second.outcome.canShow;
     }
-    services().record(Sdk::Mediation, call, unit, ready ? "true" : "false");
+    services().recordQuery(Sdk::Mediation, call, unit, ready);
     return ready;
 }
 

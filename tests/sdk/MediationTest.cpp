@@ -263,6 +263,18 @@ TEST_F(Mediation, AnMRecMovesToItsPositionInDensityIndependentPixels) {
     EXPECT_FALSE(tryFind(std::string(overlay_paths::kAdViewPrefix) + "m"));
 }
 
+TEST_F(Mediation, PolledReadinessIsRecordedOnlyWhenItsAnswerChanges) {
+    initialise();
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(MediationSdk::IsInterstitialReady("i"));
+    EXPECT_EQ(recorder().count("IsInterstitialReady", "i"), 1u);
+    MediationSdk::LoadInterstitial("i");
+    settle();
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(MediationSdk::IsInterstitialReady("i"));
+    auto calls = recorder().named("IsInterstitialReady", "i");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].detail, "true");
+}
+
 TEST_F(Mediation, ShowingAViewThatWasNeverCreatedDoesNothing) {
     initialise();
     MediationSdk::ShowBanner("never");
