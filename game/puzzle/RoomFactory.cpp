@@ -69,17 +69,7 @@ engine::Sprite emojiSprite(const std::string& emoji, float size) {
     return slot;
 }
 
-engine::Sprite shapeSprite(const std::string& shape, Color c1, Color c2, Vec2 size, float radius = 0) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->radius = radius;
-    d->name = "shape:" + shape;
-    d->kind = engine::SpriteData::Kind::Shape;
-    d->source = shape;
-    d->color = c1;
-    d->color2 = c2;
-    d->size = size;
-    return d;
-}
+using engine::shapeSprite;
 
 // --- objects ----------------------------------------------------------------------
 

@@ -37,15 +37,7 @@ struct NativeAd::State {
 namespace {
 
 engine::Sprite drawnIcon(const std::string& source, engine::Color c, float size) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = "native:" + source;
-    d->kind = engine::SpriteData::Kind::Shape;
-    d->source = source;
-    d->color = c;
-    d->color2 = c;
-    d->size = {size, size};
-    d->radius = size * 0.2f;
-    return d;
+    return engine::shapeSprite(source, c, c, {size, size}, size * 0.2f);
 }
 
 // A tap on a registered view is a click on the ad.
