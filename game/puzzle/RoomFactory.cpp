@@ -319,10 +319,7 @@ struct PlayArea {
 // shown yet still has the size it was created with.
 PlayArea playArea(Transform& roomRoot) {
     GameObject* parent = roomRoot.gameObject().parent();
-    for (GameObject* g = parent; g; g = g->parent())
-        if (auto* canvas = g->getComponent<engine::Canvas>()) {
-            if (canvas->isRootCanvas()) canvas->fitToScreen();
-        }
+    engine::Canvas::fitRootAbove(roomRoot.gameObject());
     Vec2 span{1080, 1920};
     if (parent && parent->transform().isRect()) {
         const engine::Rect pr = parent->transform().rect();
