@@ -160,7 +160,7 @@ TEST_F(LoadingSceneTest, NeverStartsTheAdPathsWhenTheRemoteValueNeverArrives) {
     waitReal(16);
     ASSERT_EQ(activeScene(), "Gameplay");
     step(60);
-    EXPECT_FALSE(logContains("AdManager Init requested"));
+    EXPECT_FALSE(logContains("Ad start Init!"));
     EXPECT_FALSE(logContains("InitAdmob requested"));
     EXPECT_FALSE(logContains("log check init done"));
 }
@@ -171,7 +171,7 @@ TEST_F(LoadingSceneTest, StartsBothAdPathsOnTheFrameTheRemoteValueArrives) {
     EXPECT_FALSE(logContains("log check init done"));
     Common::ads_aoa_id_admob = "";
     step();
-    EXPECT_TRUE(logContains("AdManager Init requested"));
+    EXPECT_TRUE(logContains("Ad start Init!"));
     EXPECT_TRUE(logContains("InitAdmob requested"));
     EXPECT_TRUE(logContains("log check init done"));
     EXPECT_EQ(activeScene(), "Loading");
