@@ -83,10 +83,14 @@ double Advertisements::SecondsSinceLastTimeShowAOA() const {
 }
 
 namespace {
-// TODO(ads): KORM::AdManager::canShowAOA once the mediation manager declares it.
-bool g_canShowAOA = true;
-bool mediationCanShowAOA() { return g_canShowAOA; }
-void setMediationCanShowAOA(bool on) { g_canShowAOA = on; }
+// Without a mediation manager the app-open countdown has nothing to reopen.
+bool mediationCanShowAOA() {
+    auto* mediation = KORM::AdManager::Existing();
+    return !mediation || mediation->canShowAOA;
+}
+void setMediationCanShowAOA(bool on) {
+    if (auto* mediation = KORM::AdManager::Existing()) mediation->canShowAOA = on;
+}
 
 // A countdown fires when its counter, after the step, reaches its whole-second limit.
 bool countDown(float& counter, float step, int limit) {

@@ -166,7 +166,10 @@ public:
 
 private:
 
-    void onInterstitialResult(bool myWorld);
+    void requestMediationInterstitial(std::uint64_t request, bool myWorld);
+    void onInterstitialResult(std::uint64_t request, bool myWorld, const std::function<void()>& own);
+    void hideDirectBanner();
+    void destroyDirectBanner();
     void startRewardedCapping();
     DateTime now() const;
     void subscribeAppOpen(const std::shared_ptr<sdk::admob::AppOpenAd>& ad);

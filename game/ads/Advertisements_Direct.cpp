@@ -29,3 +29,6 @@ void Advertisements::DestroyAppOpenAd() { appOpenAd.reset(); }
 void Advertisements::OnRewardHandle(bool isCompleted, const std::function<void()>& onCompleted) {
     if (isCompleted && onCompleted) onCompleted();
 }
+void Advertisements::hideDirectBanner() {}
+void Advertisements::destroyDirectBanner() {}
+void Advertisements::Inspector() {}
