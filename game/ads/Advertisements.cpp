@@ -16,6 +16,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/KORM3rdLib.h"
 #include "game/state/Common.h"
+#include "sdk/admob/MobileAds.h"
 
 using Utilities::Common;
 
@@ -65,6 +66,8 @@ void Advertisements::awake() {
     // A second controller (the next scene's copy) has just destroyed its own object.
     if (!isRegisteredInstance()) return;
     if (!gameObject().parent()) engine::dontDestroyOnLoad(&gameObject());
+    // Before anything can start the SDK: every ad event is then raised on the main thread.
+    sdk::admob::MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
 }
 
 void Advertisements::start() {

@@ -98,7 +98,9 @@ public:
     void InitAdmob();
     // A direct app-open ad is held, passes its can-show test and has not expired.
     bool IsAppOpenAdAvailable() const;
-    void ShowAppOpenAd();
+    // Shows the held app-open ad unless switched off, within ads_aoa_duration
+    // of the last app-open ad, or unavailable; true when it was shown.
+    bool ShowAppOpenAd();
     void RequestBannerAdaptive();
     void ManuallyLoadBannerAdaptive();  // the banner retry, called by name
     void ShowInterstitialAdAdmob(std::function<void()> callback = {});
@@ -172,6 +174,8 @@ private:
     void destroyDirectBanner();
     void startRewardedCapping();
     DateTime now() const;
+    // Loads wait for the SDK's initialisation; logs and answers true while it has not come.
+    bool refuseBeforeInit(std::string_view format) const;
     void subscribeAppOpen(const std::shared_ptr<sdk::admob::AppOpenAd>& ad);
     void subscribeBanner(const std::shared_ptr<sdk::admob::BannerView>& view);
     void subscribeInterstitial(const std::shared_ptr<sdk::admob::InterstitialAd>& ad);
