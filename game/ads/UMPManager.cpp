@@ -44,8 +44,15 @@ void UMPManager::OnConsentInfoUpdated(std::optional<std::string> consentError) {
         return;
     }
     PauseGame();
-    // The form step: no form is required, it ends without error and ads may be requested.
+    OnConsentFormDone(std::nullopt);
+}
+
+void UMPManager::OnConsentFormDone(std::optional<std::string> formError) {
     ResumeGame();
+    if (formError) {
+        if (_callback) _callback();
+        return;
+    }
     const bool canRequestAds = true;
     if (canRequestAds && _callback) _callback();
     PlayerData::SetIsFirstTimeOpenApp(0);
