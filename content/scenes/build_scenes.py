@@ -24,9 +24,10 @@ def services(audio=True, settings=True, settings_fields=None):
         # first scene brings its own rate-us popup along.
         obj("KORM3rdLib", id="korm", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True,
                                                "_popupRate": "#ratePopup"}], children=[
-            obj("AdManager", comps=[{"type": "KORM.AdManager"}]),
+            obj("AdManager", id="noAdsManager", comps=[{"type": "KORM.AdManager", "_popUpNoAd": "#noAdsPopup"}]),
             obj("FirebaseManager", comps=[{"type": "KORM.FirebaseManager"}]),
             rate_popup(),
+            no_ads_popup(),
         ]),
     ]
     if audio:
@@ -68,6 +69,24 @@ def rate_popup():
                         [call(rate, "KORM.RateController", "ResetTimeScale"),
                          call("#korm", "KORM.KORM3rdLib", "ShowPopUpRate", False)],
                         id="rateNoThanks", active=False, text_color=INK, font=50),
+        ]),
+    ])
+
+
+def no_ads_popup():
+    """Shown when a rewarded ad is asked for and none can be shown; its button
+    closes it again through the mediation ad manager."""
+    return obj("No Ads Popup", comps=[
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 96},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], id="noAdsPopup", active=False, children=[
+        obj("Dim", STRETCH, [image("dim", color="#FFFFFFB3", raycast=True)]),
+        popup_panel("Panel", (860, 700), "no_ads_title", "No video", [
+            icon("Icon", "icon_ad", at(0, 150, 150, 150)),
+            label("Message", "no_ads_message", "There is no video to watch right now. Please try again later.",
+                  at(0, -40, 740, 180), 44, INK_SOFT, bold=False),
+            pill_button("OK", "btn_green", "no_ads_ok", "OK", at(0, -230, 440, 130),
+                        [call("#noAdsManager", "KORM.AdManager", "HidePopupNoAds")]),
         ]),
     ])
 

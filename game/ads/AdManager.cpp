@@ -38,6 +38,7 @@ SR_REGISTER(AdManager, engine::Component, "KORM.AdManager") {
         .method("ShowMRec", &AdManager::ShowMRec)
         .method("DestroyMRec", &AdManager::DestroyMRec)
         .method("ShowPopupNoAds", &AdManager::ShowPopupNoAds)
+        .method("HidePopupNoAds", &AdManager::HidePopupNoAds)
         .method("InitBannerAndInters", &AdManager::InitBannerAndInters)
         .method("ManuallyLoadBanner", &AdManager::ManuallyLoadBanner)
         .method("ManuallyLoadMRec", &AdManager::ManuallyLoadMRec)

@@ -186,6 +186,8 @@ public:
     void ShowMRec();
     void DestroyMRec();
     void ShowPopupNoAds();
+    // The popup's own button closes it.
+    void HidePopupNoAds();
 
     // --- app-open ---------------------------------------------------------------------------
     // The SDK reports the app-open ad of entry ID ready (false for an entry

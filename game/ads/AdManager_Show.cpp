@@ -146,6 +146,10 @@ void AdManager::ShowPopupNoAds() {
     if (auto* popup = _popUpNoAd.get()) popup->setActive(true);
 }
 
+void AdManager::HidePopupNoAds() {
+    if (auto* popup = _popUpNoAd.get()) popup->setActive(false);
+}
+
 // --- banner ---------------------------------------------------------------------------------
 
 void AdManager::ShowBanner() { engine::forget(showBannerAsync()); }
