@@ -4,6 +4,7 @@
 #include "game/framework/FrameworkStart.h"
 #include "game/puzzle/AutoplayBot.h"
 #include "game/services/AnalyticsConnection.h"
+#include "sdk/common/Services.h"
 
 int main(int argc, char** argv) {
     engine::Harness harness;
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
         KORM::StartFramework();
         // Analytics events are appended to <data-dir>/analytics.jsonl.
         analytics::connect(h.dataDir());
+        // The stand-in ad and consent SDKs answer from their plan (--services).
+        sdk::Services::install(h.engine(), h.options().servicesPlan, h.contentDir(), h.dataDir());
         // The developer capture key draws through the window when there is one.
         if (engine::Presenter* window = h.presenter(); window && !engine::screenshotHook())
             engine::setScreenshotHook([window](const std::filesystem::path& file) { return window->screenshot(file); });

@@ -76,6 +76,7 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
               o.autoplay = int(*n);
           }}},
         {"--verbose", {false, [](HarnessOptions& o, const std::string&) { o.verbose = true; }}},
+        {"--services", {true, [](HarnessOptions& o, const std::string& v) { o.servicesPlan = v; }}},
     };
     return table;
 }
@@ -106,6 +107,8 @@ std::string usageText() {
            "  --scene NAME        first scene (default: content/config.json \"firstScene\")\n"
            "  --autoplay N        let the game play N rounds by itself\n"
            "  --verbose           echo the engine log to stderr\n"
+           "  --services FILE     what the stand-in ad and consent SDKs answer (see docs/services.md;\n"
+           "                      default content/services/default.json)\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed (a scenario expectation, a scene that\n"

@@ -20,6 +20,7 @@ struct HarnessOptions {
     std::string firstScene;            // empty: content/config.json "firstScene"
     int autoplay = -1;                 // handed to the game; -1 when not asked for
     bool verbose = false;              // echo the engine log to stderr
+    std::filesystem::path servicesPlan;  // the stand-in SDKs' plan; empty: content/services/default.json
 };
 
 }  // namespace engine
