@@ -165,23 +165,12 @@ void AdManager::setUpBanner() {
     if (_isOffBanner || !Common::ads_banner_show || isBlank(_BannerAdUnitID)) return;
     Debug::Log("[3rdLib]==> Init banner <==");
     adEvent(AD_TYPE::banner, AD_STATE::load, "");
-    engine::Ref<AdManager> self(this);
     auto& banner = Callbacks::get().Banner;
-    banner.OnAdLoadedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnBannerAdLoadedEvent(id, info);
-    };
-    banner.OnAdLoadFailedEvent += [self](const std::string& id, const ErrorInfo& error) {
-        if (auto* m = self.get()) m->OnBannerAdFailedEvent(id, error);
-    };
-    banner.OnAdClickedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnBannerAdClickedEvent(id, info);
-    };
-    banner.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAdRevenuePaidEvent(id, info);
-    };
-    banner.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnBannerAdRevenuePaidEvent(id, info);
-    };
+    listen(*this, banner.OnAdLoadedEvent, &AdManager::OnBannerAdLoadedEvent);
+    listen(*this, banner.OnAdLoadFailedEvent, &AdManager::OnBannerAdFailedEvent);
+    listen(*this, banner.OnAdClickedEvent, &AdManager::OnBannerAdClickedEvent);
+    listen(*this, banner.OnAdRevenuePaidEvent, &AdManager::OnAdRevenuePaidEvent);
+    listen(*this, banner.OnAdRevenuePaidEvent, &AdManager::OnBannerAdRevenuePaidEvent);
     MediationSdk::CreateBanner(_BannerAdUnitID, toSdk(_bannerPosition));
     MediationSdk::SetBannerExtraParameter(_BannerAdUnitID, "adaptive_banner", "true");
     MediationSdk::SetBannerBackgroundColor(_BannerAdUnitID, {1, 1, 1, 0});
@@ -194,92 +183,44 @@ void AdManager::setUpMRec() {
     if (_isOffMRec || isBlank(_MRecAdUnitID)) return;
     adEvent(AD_TYPE::MRec, AD_STATE::load, "");
     MediationSdk::CreateMRec(_MRecAdUnitID, sdk::mediation::AdViewPosition::BottomCenter);
-    engine::Ref<AdManager> self(this);
     auto& mrec = Callbacks::get().MRec;
-    mrec.OnAdLoadedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnMRecAdLoadedEvent(id, info);
-    };
-    mrec.OnAdLoadFailedEvent += [self](const std::string& id, const ErrorInfo& error) {
-        if (auto* m = self.get()) m->OnMRecAdFailedEvent(id, error);
-    };
-    mrec.OnAdClickedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnMRecAdClickedEvent(id, info);
-    };
+    listen(*this, mrec.OnAdLoadedEvent, &AdManager::OnMRecAdLoadedEvent);
+    listen(*this, mrec.OnAdLoadFailedEvent, &AdManager::OnMRecAdFailedEvent);
+    listen(*this, mrec.OnAdClickedEvent, &AdManager::OnMRecAdClickedEvent);
     // Expanding and collapsing change nothing here.
     mrec.OnAdExpandedEvent += [](const std::string&, const AdInfo&) {};
     mrec.OnAdCollapsedEvent += [](const std::string&, const AdInfo&) {};
-    mrec.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAdRevenuePaidEvent(id, info);
-    };
-    mrec.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnMRecAdRevenuePaidEvent(id, info);
-    };
+    listen(*this, mrec.OnAdRevenuePaidEvent, &AdManager::OnAdRevenuePaidEvent);
+    listen(*this, mrec.OnAdRevenuePaidEvent, &AdManager::OnMRecAdRevenuePaidEvent);
     _isMRecInitDone = true;
 }
 
 // --- interstitial and rewarded set-up -------------------------------------------------------
 
 void AdManager::InitializeInterstitialAds() {
-    engine::Ref<AdManager> self(this);
     auto& inter = Callbacks::get().Interstitial;
-    inter.OnAdLoadedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnInterstitialLoadedEvent(id, info);
-    };
-    inter.OnAdLoadFailedEvent += [self](const std::string& id, const ErrorInfo& error) {
-        if (auto* m = self.get()) m->OnInterstitialFailedEvent(id, error);
-    };
-    inter.OnAdDisplayFailedEvent += [self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
-        if (auto* m = self.get()) m->InterstitialFailedToDisplayEvent(id, error, info);
-    };
-    inter.OnAdDisplayedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->Interstitial_OnAdDisplayedEvent(id, info);
-    };
-    inter.OnAdClickedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->Interstitial_OnAdClickedEvent(id, info);
-    };
-    inter.OnAdHiddenEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnInterstitialDismissedEvent(id, info);
-    };
-    inter.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAdRevenuePaidEvent(id, info);
-    };
-    inter.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnInterstitialRevenuePaidEvent(id, info);
-    };
+    listen(*this, inter.OnAdLoadedEvent, &AdManager::OnInterstitialLoadedEvent);
+    listen(*this, inter.OnAdLoadFailedEvent, &AdManager::OnInterstitialFailedEvent);
+    listen(*this, inter.OnAdDisplayFailedEvent, &AdManager::InterstitialFailedToDisplayEvent);
+    listen(*this, inter.OnAdDisplayedEvent, &AdManager::Interstitial_OnAdDisplayedEvent);
+    listen(*this, inter.OnAdClickedEvent, &AdManager::Interstitial_OnAdClickedEvent);
+    listen(*this, inter.OnAdHiddenEvent, &AdManager::OnInterstitialDismissedEvent);
+    listen(*this, inter.OnAdRevenuePaidEvent, &AdManager::OnAdRevenuePaidEvent);
+    listen(*this, inter.OnAdRevenuePaidEvent, &AdManager::OnInterstitialRevenuePaidEvent);
     LoadInterstitial();
 }
 
 void AdManager::InitializeRewardedAds() {
-    engine::Ref<AdManager> self(this);
     auto& rewarded = Callbacks::get().Rewarded;
-    rewarded.OnAdLoadedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdLoadedEvent(id, info);
-    };
-    rewarded.OnAdLoadFailedEvent += [self](const std::string& id, const ErrorInfo& error) {
-        if (auto* m = self.get()) m->OnRewardedAdFailedEvent(id, error);
-    };
-    rewarded.OnAdDisplayFailedEvent += [self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdFailedToDisplayEvent(id, error, info);
-    };
-    rewarded.OnAdDisplayedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdDisplayedEvent(id, info);
-    };
-    rewarded.OnAdClickedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdClickedEvent(id, info);
-    };
-    rewarded.OnAdHiddenEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdDismissedEvent(id, info);
-    };
-    rewarded.OnAdReceivedRewardEvent += [self](const std::string& id, const sdk::mediation::Reward& reward,
-                                               const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdReceivedRewardEvent(id, reward, info);
-    };
-    rewarded.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAdRevenuePaidEvent(id, info);
-    };
-    rewarded.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnRewardedAdRevenuePaidEvent(id, info);
-    };
+    listen(*this, rewarded.OnAdLoadedEvent, &AdManager::OnRewardedAdLoadedEvent);
+    listen(*this, rewarded.OnAdLoadFailedEvent, &AdManager::OnRewardedAdFailedEvent);
+    listen(*this, rewarded.OnAdDisplayFailedEvent, &AdManager::OnRewardedAdFailedToDisplayEvent);
+    listen(*this, rewarded.OnAdDisplayedEvent, &AdManager::OnRewardedAdDisplayedEvent);
+    listen(*this, rewarded.OnAdClickedEvent, &AdManager::OnRewardedAdClickedEvent);
+    listen(*this, rewarded.OnAdHiddenEvent, &AdManager::OnRewardedAdDismissedEvent);
+    listen(*this, rewarded.OnAdReceivedRewardEvent, &AdManager::OnRewardedAdReceivedRewardEvent);
+    listen(*this, rewarded.OnAdRevenuePaidEvent, &AdManager::OnAdRevenuePaidEvent);
+    listen(*this, rewarded.OnAdRevenuePaidEvent, &AdManager::OnRewardedAdRevenuePaidEvent);
     LoadRewardedAd();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Object.h"
 #include "game/ads/AdManager.h"
 #include "game/framework/Debug.h"
 #include "game/state/AdEnums.h"
@@ -45,6 +46,16 @@ inline std::string errorCodeName(const sdk::mediation::ErrorInfo& error) {
 
 inline sdk::mediation::AdViewPosition toSdk(BannerPosition p) {
     return static_cast<sdk::mediation::AdViewPosition>(static_cast<int>(p));
+}
+
+// Subscribes a handler of the manager to an SDK event. Handlers are never
+// removed; one that outlives its manager finds it gone and does nothing.
+template <class... Args, class... Params>
+void listen(AdManager& manager, sdk::Signal<Args...>& signal, void (AdManager::*handler)(Params...)) {
+    engine::Ref<AdManager> self(&manager);
+    signal += [self, handler](Args... args) {
+        if (auto* m = self.get()) (m->*handler)(args...);
+    };
 }
 
 // A caller's callback: an exception it throws is logged with the guard's

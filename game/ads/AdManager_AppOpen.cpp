@@ -55,32 +55,15 @@ bool AdManager::hasOpenEntry(int ID) const { return ID >= 0 && ID < int(_OpenAdU
 
 void AdManager::InitAdOpen() {
     Debug::Log("[3rdLib]==> Ad open/resume init! <==");
-    engine::Ref<AdManager> self(this);
     auto& open = Callbacks::get().AppOpen;
-    open.OnAdLoadedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->AppOpen_OnAdLoadedEvent(id, info);
-    };
-    open.OnAdLoadFailedEvent += [self](const std::string& id, const ErrorInfo& error) {
-        if (auto* m = self.get()) m->AppOpenOnAdLoadFailedEvent(id, error);
-    };
-    open.OnAdDisplayFailedEvent += [self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
-        if (auto* m = self.get()) m->AppOpen_OnAdDisplayFailedEvent(id, error, info);
-    };
-    open.OnAdDisplayedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->AppOpen_OnAdDisplayedEvent(id, info);
-    };
-    open.OnAdClickedEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->AppOpen_OnAdClickedEvent(id, info);
-    };
-    open.OnAdHiddenEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAppOpenDismissedEvent(id, info);
-    };
-    open.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAdRevenuePaidEvent(id, info);
-    };
-    open.OnAdRevenuePaidEvent += [self](const std::string& id, const AdInfo& info) {
-        if (auto* m = self.get()) m->OnAppOpenRevenuePaidEvent(id, info);
-    };
+    listen(*this, open.OnAdLoadedEvent, &AdManager::AppOpen_OnAdLoadedEvent);
+    listen(*this, open.OnAdLoadFailedEvent, &AdManager::AppOpenOnAdLoadFailedEvent);
+    listen(*this, open.OnAdDisplayFailedEvent, &AdManager::AppOpen_OnAdDisplayFailedEvent);
+    listen(*this, open.OnAdDisplayedEvent, &AdManager::AppOpen_OnAdDisplayedEvent);
+    listen(*this, open.OnAdClickedEvent, &AdManager::AppOpen_OnAdClickedEvent);
+    listen(*this, open.OnAdHiddenEvent, &AdManager::OnAppOpenDismissedEvent);
+    listen(*this, open.OnAdRevenuePaidEvent, &AdManager::OnAdRevenuePaidEvent);
+    listen(*this, open.OnAdRevenuePaidEvent, &AdManager::OnAppOpenRevenuePaidEvent);
     LoadAdOpen(0);
 }
 

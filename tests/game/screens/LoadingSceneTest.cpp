@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdManager.h"
 #include "game/screens/LoadingScene.h"
 #include "game/state/PlayerData.h"
 #include "ScreensFixture.h"
@@ -155,6 +156,26 @@ TEST_F(LoadingSceneTest, ReportsTheCounterAgainstTheThresholdWithTheTypeInForce)
     waitReal(11.1);
     EXPECT_TRUE(logContains("log check True"));
     EXPECT_TRUE(logContains("log check ads_aoa_type 3"));
+}
+
+// --- the mediation launch ad ----------------------------------------------------------------
+TEST_F(LoadingSceneTest, ASecondLaunchShowsTheMediationAppOpenAdForOpenAdTypeOne) {
+    // What the remote read stores: launch ads on, the mediation path for the launch ad.
+    Common::ads_aoa_show = true;
+    Common::ads_aoa_type = 0;
+    Common::open_ad_type = 1;
+    Common::ads_aoa_id_max = "mx-open";
+    Common::ads_aoa_id_admob = "";
+    prefs().setInt("appOpen", 1);
+    enter();
+    waitReal(11.5);
+    EXPECT_TRUE(logContains("log check vao show AOA MAX"));
+    EXPECT_TRUE(logContains("================== Show AOA =================="));
+    auto* mediation = KORM::AdManager::Existing();
+    ASSERT_NE(mediation, nullptr);
+    EXPECT_TRUE(mediation->IsShowingAd);
+    waitReal(1);
+    EXPECT_EQ(prefs().getInt("appOpen", -1), 2) << "counted a second after the ad went up";
 }
 
 // --- the ad start-up ------------------------------------------------------------------
