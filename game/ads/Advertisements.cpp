@@ -132,7 +132,10 @@ void Advertisements::StartCountAppOpen() {
     setMediationCanShowAOA(false);
 }
 
+void Advertisements::traceRequest(std::string_view what) { Debug::LogCheck(fmt::format("[Ads] {} requested", what)); }
+
 void Advertisements::ShowPopupRate() {
+    traceRequest("rate popup");
     // The game's time stands still while the player rates; the popup starts it again.
     engine::Time::setTimeScale(0);
     auto* root = KORM::KORM3rdLib::Instance();

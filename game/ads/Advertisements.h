@@ -35,7 +35,9 @@ class BannerView;
 class InterstitialAd;
 class RewardedAd;
 class NativeAd;
-class NativeAdLoader;
+class AdLoader;
+struct NativeAdEventArgs;
+struct AdFailedToLoadEventArgs;
 struct AdRequest;
 struct InitializationStatus;
 struct AdValue;
@@ -149,9 +151,9 @@ public:
     void RequestNativeAd();
     void SetTextureAndDetails();
     void CallRequestNextNative();  // the native retry, called by name
-    void HandleNativeAdLoaded(std::shared_ptr<sdk::admob::NativeAd> ad);
-    void HandleAdFailedToLoad(const std::string& message);
-    void HandleNativeAdClicked();
+    void HandleNativeAdLoaded(sdk::admob::AdLoader* sender, const sdk::admob::NativeAdEventArgs& args);
+    void HandleAdFailedToLoad(sdk::admob::AdLoader* sender, const sdk::admob::AdFailedToLoadEventArgs& args);
+    void HandleNativeAdClicked(sdk::admob::AdLoader* sender);
 
     // --- object -------------------------------------------------------------------
     Advertisements();
@@ -174,6 +176,8 @@ private:
     void destroyDirectBanner();
     void startRewardedCapping();
     DateTime now() const;
+    // The engine-log trace of every request the game makes ("[Ads] banner requested").
+    static void traceRequest(std::string_view what);
     // Loads wait for the SDK's initialisation; logs and answers true while it has not come.
     bool refuseBeforeInit(std::string_view format) const;
     void subscribeAppOpen(const std::shared_ptr<sdk::admob::AppOpenAd>& ad);
@@ -217,7 +221,8 @@ private:
     int countNativeTexture = 0;
     int nativeFailed = 0;
     bool stopNative = false;
-    std::shared_ptr<sdk::admob::NativeAdLoader> nativeLoader_;
+    // Every loader built this run, kept so its answer still comes.
+    std::vector<std::shared_ptr<sdk::admob::AdLoader>> nativeLoaders_;
 
     friend struct AdvertisementsFields;
 };
