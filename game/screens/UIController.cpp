@@ -35,6 +35,7 @@
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/state/Common.h"
 #include "game/state/PlayerData.h"
+#include "game/state/Saturating.h"
 
 using Utilities::Common;
 using namespace uicontroller;
@@ -467,12 +468,12 @@ void UIController::DisplayGoldText() {
 }
 
 void UIController::IncreaseGoldFromOutside(int amt) {
-    PlayerData::SetGold(PlayerData::Gold() + amt);
+    PlayerData::SetGold(Utilities::saturatingAdd<int64_t>(PlayerData::Gold(), amt));
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 
 void UIController::DecreaseGoldFromOutside(int amt) {
-    PlayerData::SetGold(PlayerData::Gold() - amt);
+    PlayerData::SetGold(Utilities::saturatingAdd<int64_t>(PlayerData::Gold(), -int64_t(amt)));
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 

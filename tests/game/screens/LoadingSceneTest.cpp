@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         // and the launch stays uncounted, so the next one is eligible again.
         AppOpenCase{"DirectNeverReady", true, 1, 1, 0, "log check vao show AOA admob", 1},
         AppOpenCase{"MediationNeverReady", true, 2, 0, 2, "log check vao show AOA MAX", 2},
-        AppOpenCase{"DefaultPathNeverReady", true, 3, 0, 0, "log check vao show AOA defauft admob", 3}),
+        AppOpenCase{"DefaultPathNeverReady", true, 3, 0, 0, "log check vao show AOA defauft admob", 3},
+        // A counter at the top of its range stays there instead of wrapping negative.
+        AppOpenCase{"CounterAtItsLimit", false, 2147483647, 1, 0, "", 2147483647}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingSceneTest, ReportsTheCounterAgainstTheThresholdWithTheTypeInForce) {
