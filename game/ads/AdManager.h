@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -30,6 +31,11 @@
 namespace engine {
 class GameObject;
 }
+namespace sdk::mediation {
+struct AdInfo;
+struct ErrorInfo;
+struct Reward;
+}  // namespace sdk::mediation
 
 namespace KORM {
 
@@ -201,16 +207,74 @@ public:
     // a new one with the source "background".
     void onApplicationPause(bool paused) override;
 
+    // Where ShowMRec puts the 300 x 250 dp view, in dp from the top-left
+    // corner, for a screen of W x H pixels at dpi dots per inch whose safe
+    // area starts safeY pixels above the bottom and is safeH pixels high.
+    static std::pair<float, float> MRecPosition(double W, double H, double dpi, double safeY, double safeH);
+
+    // --- SDK event handlers (subscribed by the set-ups) --------------------------------------
+    void OnBannerAdLoadedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnBannerAdFailedEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error);
+    void OnBannerAdClickedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnBannerAdRevenuePaidEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnMRecAdLoadedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnMRecAdFailedEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error);
+    void OnMRecAdClickedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnMRecAdRevenuePaidEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnInterstitialLoadedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnInterstitialFailedEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error);
+    void Interstitial_OnAdDisplayedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void InterstitialFailedToDisplayEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error,
+                                          const sdk::mediation::AdInfo& info);
+    void OnInterstitialDismissedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void Interstitial_OnAdClickedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnInterstitialRevenuePaidEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnRewardedAdLoadedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnRewardedAdFailedEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error);
+    void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error,
+                                          const sdk::mediation::AdInfo& info);
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const sdk::mediation::Reward& reward,
+                                         const sdk::mediation::AdInfo& info);
+    void OnRewardedAdDismissedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnRewardedAdClickedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void AppOpen_OnAdLoadedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void AppOpenOnAdLoadFailedEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error);
+    void AppOpen_OnAdDisplayedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void AppOpen_OnAdDisplayFailedEvent(const std::string& adUnitId, const sdk::mediation::ErrorInfo& error,
+                                        const sdk::mediation::AdInfo& info);
+    void OnAppOpenDismissedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void AppOpen_OnAdClickedEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    void OnAppOpenRevenuePaidEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& info);
+    // Every format's first revenue handler: "ad_impression" straight to analytics.
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::mediation::AdInfo& impressionData);
+    void TrackAdRevenue(const std::string& adUnitID, const sdk::mediation::AdInfo& adInfo);
+
 private:
     // Start: waits for the remote mediation ids and copies them over.
     engine::Routine copyRemoteUnitIds();
-
-    // Cancels a ShowBanner / ShowMRec still inside its readiness wait.
-    std::uint64_t bannerShowEpoch_ = 0;
-    std::uint64_t mrecShowEpoch_ = 0;
+    void onSdkInitialized();
+    // Run by the main-thread queue.
+    void setUpBanner();
+    void setUpMRec();
     engine::Task<void> showBannerAsync();
     engine::Task<void> showMRecAsync();
+    // The entry of an app-open unit id, -1 when it is not in the list.
+    int openEntryOf(const std::string& adUnitId);
+    bool hasOpenEntry(int ID) const;
+    void invokeOpenAdCallback(bool closed, const char* guardText);
+
+    // Bumped by Destroy*: a ShowBanner / ShowMRec still inside its readiness
+    // wait then ends without showing.
+    std::uint64_t bannerShowEpoch_ = 0;
+    std::uint64_t mrecShowEpoch_ = 0;
+    // An interstitial / rewarded show is between its request and its hide
+    // or display failure; its callback belongs to that request alone.
+    bool interInFlight_ = false;
+    bool rewardInFlight_ = false;
     bool foregroundListenerAdded_ = false;
+    bool sdkListenerAdded_ = false;
 };
 
 }  // namespace KORM
