@@ -4,6 +4,7 @@
 #include "game/framework/FrameworkStart.h"
 #include "tools/autoplay/AutoplayBot.h"
 #include "game/services/AnalyticsConnection.h"
+#include "game/services/RemoteConfigConnection.h"
 
 #include <iostream>
 #include <optional>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         KORM::StartFramework();
         // Analytics events are appended to <data-dir>/analytics.jsonl.
         analytics::connect(h.dataDir());
+        // Remote tuning from --remote-config, else the shipped defaults.
+        remoteconfig::connect(h.contentDir(), h.options().remoteConfig);
         // The developer capture key draws through the window when there is one.
         if (engine::Presenter* window = h.presenter(); window && !engine::screenshotHook())
             engine::setScreenshotHook([window](const std::filesystem::path& file) { return window->screenshot(file); });

@@ -502,6 +502,7 @@ def settings_panels():
                     icon("Icon", "icon_globe", anchored([0, 0.5], 72, 0, 80, 80)),
                     label("Label", "language_title", "Choose your language", inset(120, 0, 20, 0), 42, WHITE)]),
             pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -320, 560, 130),
+                        [call("#moreGamesPopup", "MoreGamesPopupScript", "OpenMoreGames")],
                         id="moreGames", icon_sprite="icon_more", active=False),
             label("Version", "settings_thanks", "Thanks for playing!", at(0, -455, 700, 60), 36, INK_SOFT, bold=False),
         ]),
@@ -522,6 +523,44 @@ def settings_panels():
         ]),
     ])
     return [menu, ingame]
+
+
+def more_games_popup():
+    """The promoted games: a window (the popup's first child, scaled open by code) with a
+    list of cards built from the remote list; the card template waits inactive inside it."""
+    card = obj("Card Template", at(0, 0, 800, 250),
+               [image("room_plate"), {"type": "MoreGamesCard", "icon": "#moreGameIcon", "title": "#moreGameTitle",
+                                      "content": "#moreGameContent", "installBt": "#moreGameInstall"}],
+               id="moreGameCard", active=False, children=[
+        obj("Icon", anchored([0, 0.5], 120, 0, 190, 190), [image("plate", color="#F4ECFF", preserve=True)],
+            id="moreGameIcon"),
+        obj("Title", anchored([0, 1], 395, -62, 330, 76), [text("", 40, INK, align=3, bold=True, wrap=False)],
+            id="moreGameTitle"),
+        obj("Content", anchored([0, 0], 395, 82, 330, 120), [text("", 30, INK_SOFT, align=0)], id="moreGameContent"),
+        pill_button("Install", "btn_green", "more_games_install", "Install", anchored([1, 0.5], -128, 0, 224, 100),
+                    id="moreGameInstall", font=36),
+    ])
+    window = popup_panel("Window", (900, 1240), "more_games_title", "More games", children=[
+        round_button("Close", "btn_round_coral", "icon_close", -10, -10, 110, anchor=[1, 1], id="moreGamesClose"),
+        obj("Scroll", {"stretch": True, "offsetMin": [30, 40], "offsetMax": [-30, -160]},
+            [image("dim", color="#FFFFFF00", raycast=True),
+             {"type": "ScrollRect", "content": "#moreGamesContent", "viewport": "#moreGamesViewport",
+              "horizontal": False, "vertical": True}], children=[
+            obj("Viewport", STRETCH, [{"type": "RectMask2D"}], id="moreGamesViewport", children=[
+                obj("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 0]},
+                    [{"type": "GridLayoutGroup", "cellSize": [800, 250], "spacing": [0, 24],
+                      "padding": [0, 0, 10, 10], "constraint": 1, "constraintCount": 1, "childAlignment": 1},
+                     {"type": "ContentSizeFitter", "verticalFit": 2}], id="moreGamesContent"),
+            ]),
+        ]),
+        card,
+    ])
+    popup = obj("Popup", STRETCH, [image("dim", color="#FFFFFFB3", raycast=True)], id="moreGamesPanel",
+                active=False, children=[window])
+    c = canvas("More Games Canvas", [popup], order=55, id="moreGamesPopup")
+    c["components"].append({"type": "MoreGamesPopupScript", "card": "#moreGameCard", "panel": "#moreGamesPanel",
+                            "btClose": "#moreGamesClose", "moreGameParent": "#moreGamesContent"})
+    return c
 
 
 def shells():
@@ -763,6 +802,7 @@ def gameplay_scene():
     objs += shells()
     objs += victory_lose()
     objs += settings_panels()
+    objs.append(more_games_popup())
     objs += overlays()
     return objs
 

@@ -94,6 +94,12 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
               o.autoplay = int(*n);
           }}},
         {"--verbose", {false, [](HarnessOptions& o, const std::string&) { o.verbose = true; }}},
+        {"--remote-config",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v.empty()) throw Problem{"--remote-config wants a file or an http(s) address"};
+              o.remoteConfig = v;
+          }}},
     };
     return table;
 }
@@ -124,6 +130,9 @@ std::string usageText() {
            "  --scene NAME        first scene (default: content/config.json \"firstScene\")\n"
            "  --autoplay N        let the game play N rounds by itself\n"
            "  --verbose           echo the engine log to stderr\n"
+           "  --remote-config FILE|URL\n"
+           "                      remote tuning from a file or a web server (default\n"
+           "                      content/remote/default.json; see docs/remote-config.md)\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed (a scenario expectation, a scene that\n"

@@ -71,7 +71,8 @@ void Advertisements::awake() {
 }
 
 void Advertisements::start() {
-    // The remote-configuration read starts here.
+    // The remote configuration is read once per launch, from the controller's first frame.
+    if (isRegisteredInstance()) startRoutine(OnWaitLoadRemoteConfig());
 }
 
 Advertisements::DateTime Advertisements::now() const {
