@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Eligible, but no ad ever becomes ready: the hand-over stops the wait
         // and the launch stays uncounted, so the next one is eligible again.
         AppOpenCase{"DirectNeverReady", true, 1, 1, 0, "log check vao show AOA admob", 1},
-        AppOpenCase{"MediationNeverReady", true, 2, 0, 2, "log check vao show AOA MAX", 2},
+        // open_ad_type 1 is the mediation path (the value the app-open
+        // operation shows for); 2 is no path of its own and goes direct.
+        AppOpenCase{"MediationNeverReady", true, 2, 0, 1, "log check vao show AOA MAX", 2},
+        AppOpenCase{"OpenAdTypeTwoGoesDirect", true, 2, 0, 2, "log check vao show AOA defauft admob", 2},
         AppOpenCase{"DefaultPathNeverReady", true, 3, 0, 0, "log check vao show AOA defauft admob", 3},
         // A counter at the top of its range stays there instead of wrapping negative.
         AppOpenCase{"CounterAtItsLimit", false, 2147483647, 1, 0, "", 2147483647}),
@@ -162,7 +165,7 @@ TEST_F(LoadingSceneTest, NeverStartsTheAdPathsWhenTheRemoteValueNeverArrives) {
     waitReal(16);
     ASSERT_EQ(activeScene(), "Gameplay");
     step(60);
-    EXPECT_FALSE(logContains("AdManager Init requested"));
+    EXPECT_FALSE(logContains("Ad start Init!"));
     EXPECT_FALSE(logContains("InitAdmob requested"));
     EXPECT_FALSE(logContains("log check init done"));
 }
@@ -173,7 +176,7 @@ TEST_F(LoadingSceneTest, StartsBothAdPathsOnTheFrameTheRemoteValueArrives) {
     EXPECT_FALSE(logContains("log check init done"));
     Common::ads_aoa_id_admob = "";
     step();
-    EXPECT_TRUE(logContains("AdManager Init requested"));
+    EXPECT_TRUE(logContains("Ad start Init!"));
     EXPECT_TRUE(logContains("InitAdmob requested"));
     EXPECT_TRUE(logContains("log check init done"));
     EXPECT_EQ(activeScene(), "Loading");
