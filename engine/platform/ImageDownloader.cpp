@@ -126,10 +126,8 @@ struct ImageDownloader::Transfer {
     }
 };
 
-ImageDownloader::ImageDownloader(DownloadLimits limits) : limits_(limits) {
-    globalInit();
-    multi_ = curl_multi_init();
-}
+// libcurl is opened with the first download, not at start-up.
+ImageDownloader::ImageDownloader(DownloadLimits limits) : limits_(limits) {}
 
 ImageDownloader::~ImageDownloader() {
     for (auto& [easy, t] : transfers_) {
@@ -155,6 +153,10 @@ std::shared_ptr<ImageRequest> ImageDownloader::get(const std::string& url) {
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxBytes = limits_.maxBytes;
+    if (!multi_) {
+        globalInit();
+        multi_ = curl_multi_init();
+    }
     t->easy = curl_easy_init();
     if (!t->easy || !multi_) {
         request->result_ = ImageRequest::Result::ConnectionError;

@@ -13,14 +13,18 @@ namespace {
 double units(std::int64_t micros) { return static_cast<double>(micros) / 1'000'000.0; }
 }  // namespace
 
+// Without the framework's manager the wrappers have nowhere to go; the
+// event is lost, as it would be after the wrappers' fetch gate timed out.
 void oneParam(const std::string& eventName) {
-    // TODO(ads): KORM::FirebaseManager::LogEventWithOneParam once the wrappers land.
-    Debug::Log(fmt::format("[3rdLib]==> LogEvent {} <==", eventName));
+    if (auto* firebase = KORM::FirebaseManager::Existing()) firebase->LogEventWithOneParam(eventName);
+    else Debug::LogWarning(fmt::format("[Ads] no analytics wrappers for {}", eventName));
 }
 
 void clicks(AD_TYPE type, std::string_view network) {
-    // TODO(ads): KORM::FirebaseManager::LogEventClickAds / LogEventAdsClicks once the wrappers land.
-    Debug::Log(fmt::format("[Ads] click {} {}", toString(type), network));
+    auto* firebase = KORM::FirebaseManager::Existing();
+    if (!firebase) return;
+    firebase->LogEventClickAds(type, std::string(network));
+    firebase->LogEventAdsClicks(type, std::string(network));
 }
 
 void impression(std::int64_t valueMicros, const std::string& currency) {

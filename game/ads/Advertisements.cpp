@@ -71,7 +71,8 @@ void Advertisements::awake() {
 }
 
 void Advertisements::start() {
-    // The remote-configuration read starts here.
+    // The remote configuration is read once per launch, from the controller's first frame.
+    if (isRegisteredInstance()) startRoutine(OnWaitLoadRemoteConfig());
 }
 
 Advertisements::DateTime Advertisements::now() const {
@@ -132,7 +133,10 @@ void Advertisements::StartCountAppOpen() {
     setMediationCanShowAOA(false);
 }
 
+void Advertisements::traceRequest(std::string_view what) { Debug::LogCheck(fmt::format("[Ads] {} requested", what)); }
+
 void Advertisements::ShowPopupRate() {
+    traceRequest("rate popup");
     // The game's time stands still while the player rates; the popup starts it again.
     engine::Time::setTimeScale(0);
     auto* root = KORM::KORM3rdLib::Instance();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 #include "game/framework/Singleton.h"
@@ -35,11 +36,17 @@ class BannerView;
 class InterstitialAd;
 class RewardedAd;
 class NativeAd;
-class NativeAdLoader;
+class AdLoader;
+struct NativeAdEventArgs;
+struct AdFailedToLoadEventArgs;
 struct AdRequest;
 struct InitializationStatus;
 struct AdValue;
 }  // namespace sdk::admob
+
+namespace sdk {
+class RemoteConfig;
+}
 
 class Advertisements : public KORM::Singleton<Advertisements> {
     SR_COMPONENT(Advertisements)
@@ -149,9 +156,9 @@ public:
     void RequestNativeAd();
     void SetTextureAndDetails();
     void CallRequestNextNative();  // the native retry, called by name
-    void HandleNativeAdLoaded(std::shared_ptr<sdk::admob::NativeAd> ad);
-    void HandleAdFailedToLoad(const std::string& message);
-    void HandleNativeAdClicked();
+    void HandleNativeAdLoaded(sdk::admob::AdLoader* sender, const sdk::admob::NativeAdEventArgs& args);
+    void HandleAdFailedToLoad(sdk::admob::AdLoader* sender, const sdk::admob::AdFailedToLoadEventArgs& args);
+    void HandleNativeAdClicked(sdk::admob::AdLoader* sender);
 
     // --- object -------------------------------------------------------------------
     Advertisements();
@@ -166,6 +173,38 @@ public:
     void ShowInterstitialAdFromScene() { ShowInterstitialAd(); }
     void ShowInterstitialAdMyworldFromScene() { ShowInterstitialAdMyworld(); }
 
+    // --- remote-configuration read and promoted games' icons --------------------------
+    // Defined in game/services/RemoteConfigRead.cpp. The controller's first
+    // frame starts OnWaitLoadRemoteConfig; the read runs once per launch and
+    // is never retried. Everything here runs on the main thread.
+
+    // The promoted games' icons in the order of their links (a new list at
+    // the start of each download; what arrived stays after a failure).
+    static inline std::vector<engine::Sprite> more_games_icons;
+
+    // Starts the framework's manager, waits 1 s of real time, then starts the load.
+    engine::Routine OnWaitLoadRemoteConfig();
+    // Dependency check, fetch (cache age 0), activate, read. True when the
+    // read reached its end; callback (may be empty) runs after the read or
+    // after an exception, never after a failed check or fetch.
+    engine::Task<bool> LoadRemoteConfigAsync(std::function<void()> callback);
+    // The key table into Utilities::Common, this controller, the mediation
+    // manager and the framework root, then the unit-id hand-over and the
+    // icon download. Throws on a value of the wrong form or a missing object.
+    void ReadRemoteConfig(sdk::RemoteConfig* remoteConfig);
+    // The value under key, or defaultValue when there is no configuration or
+    // no such key. GetLongValue keeps the low 32 bits.
+    static int GetLongValue(const sdk::RemoteConfig* remoteConfig, const std::string& key, int defaultValue);
+    static bool GetBoolValue(const sdk::RemoteConfig* remoteConfig, const std::string& key, bool defaultValue);
+    static std::string GetStringValue(const sdk::RemoteConfig* remoteConfig, const std::string& key,
+                                      const std::string& defaultValue);
+    static double GetDoubleValue(const sdk::RemoteConfig* remoteConfig, const std::string& key, double defaultValue);
+    // Copies the direct network's unit ids once the read has stored them.
+    engine::Routine OnWaitReadRemoteConfig();
+    // Downloads the icons one at a time, in link order; the first failure
+    // withdraws the promoted games for the launch.
+    engine::Routine GetTexture(std::vector<std::string> links);
+
 private:
 
     void requestMediationInterstitial(std::uint64_t request, bool myWorld);
@@ -174,6 +213,8 @@ private:
     void destroyDirectBanner();
     void startRewardedCapping();
     DateTime now() const;
+    // The engine-log trace of every request the game makes ("[Ads] banner requested").
+    static void traceRequest(std::string_view what);
     // Loads wait for the SDK's initialisation; logs and answers true while it has not come.
     bool refuseBeforeInit(std::string_view format) const;
     void subscribeAppOpen(const std::shared_ptr<sdk::admob::AppOpenAd>& ad);
@@ -217,7 +258,8 @@ private:
     int countNativeTexture = 0;
     int nativeFailed = 0;
     bool stopNative = false;
-    std::shared_ptr<sdk::admob::NativeAdLoader> nativeLoader_;
+    // Every loader built this run, kept so its answer still comes.
+    std::vector<std::shared_ptr<sdk::admob::AdLoader>> nativeLoaders_;
 
     friend struct AdvertisementsFields;
 };

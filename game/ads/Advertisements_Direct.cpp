@@ -57,6 +57,7 @@ admob::AdRequest Advertisements::CreateAdRequest() const { return admob::AdReque
 // --- start-up ---------------------------------------------------------------------
 
 void Advertisements::InitAdmob() {
+    traceRequest("InitAdmob");
     Debug::LogCheck("log check init admob");
     admob::MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
     auto onInit = handler<const admob::InitializationStatus&>(this, [](Advertisements& a, const admob::InitializationStatus& s) {
@@ -177,6 +178,7 @@ bool Advertisements::IsAppOpenAdAvailable() const {
 }
 
 bool Advertisements::ShowAppOpenAd() {
+    traceRequest("app-open ad");
     Debug::LogCheck(fmt::format("log check AOA is_offAOA {}", boolText(is_offAOA)));
     if (is_offAOA) return false;
     const double since = SecondsSinceLastTimeShowAOA();

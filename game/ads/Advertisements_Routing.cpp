@@ -28,6 +28,7 @@ void Advertisements::startRewardedCapping() {
 // --- banner -----------------------------------------------------------------------
 
 void Advertisements::ShowBannerAd() {
+    traceRequest("banner");
     if (is_offBanner) return;
     const int type = Common::ads_banner_type;
     Debug::LogCheck(fmt::format("log check show banner {}", type));
@@ -59,6 +60,7 @@ void Advertisements::DestroyBannerAd() {
 // --- MREC (mediation only) --------------------------------------------------------
 
 void Advertisements::ShowMRecAd(bool show_mrec) {
+    traceRequest(show_mrec ? "mrec (forced)" : "mrec");
     Debug::Log("mrec");
     if (is_offMRec) return;
     auto* ui = UIController::Instance();
@@ -76,12 +78,14 @@ void Advertisements::ShowMRecAd(bool show_mrec) {
 }
 
 void Advertisements::DestroyMRecAd() {
+    traceRequest("mrec removal");
     if (auto* m = mediation()) m->DestroyMRec();
 }
 
 // --- interstitials ----------------------------------------------------------------
 
 void Advertisements::ShowInterstitialAd(std::function<void()> callback) {
+    traceRequest("interstitial");
     if (is_offInters) return;
     // Each request owns its callback: one handed to an earlier request is
     // never run by this request's result.
@@ -108,6 +112,7 @@ void Advertisements::ShowInterstitialAd(std::function<void()> callback) {
 }
 
 void Advertisements::ShowInterstitialAdMyworld(std::function<void()> callback) {
+    traceRequest("interstitial myworld");
     if (is_offInters) return;
     callbackInter = std::move(callback);
     const std::uint64_t request = ++interRequestSerial_;
@@ -164,6 +169,7 @@ void Advertisements::onInterstitialResult(std::uint64_t request, bool myWorld, c
 // --- rewarded ---------------------------------------------------------------------
 
 void Advertisements::ShowRewardedAd() {
+    traceRequest(fmt::format("rewarded ({})", TYPE_REWARD));
     ad_events::oneParam(fmt::format("ad_rewarded_call_show_{}", TYPE_REWARD));
     if (is_offReward) return;
     if (!can_show_reward) {

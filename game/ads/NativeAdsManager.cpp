@@ -100,8 +100,8 @@ engine::Routine NativeAdsManager::RequestNativeAds() {
         else setShown(go, false);
     }
     if (nativeLevel) {
-        // Second in line, behind the first menu placeholder; first when the
-        // menu and shop lists bring none.
+        // Second in line, behind the first menu placeholder. Without any menu
+        // or shop placeholder the list is empty and the top one goes first.
         auto second = [this] { return nativeAdsGOList.begin() + std::min<std::size_t>(1, nativeAdsGOList.size()); };
         if (Common::native_ad_game_top && nativeLevelTop) nativeAdsGOList.insert(second(), nativeAdsGameTop);
         else setShown(nativeAdsGameTop, false);
