@@ -5,6 +5,7 @@
 #include "tools/autoplay/AutoplayBot.h"
 #include "game/services/AnalyticsConnection.h"
 #include "game/services/RemoteConfigConnection.h"
+#include "sdk/common/Services.h"
 
 #include <iostream>
 #include <optional>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         analytics::connect(h.dataDir());
         // Remote tuning from --remote-config, else the shipped defaults.
         remoteconfig::connect(h.contentDir(), h.options().remoteConfig);
+        // The stand-in ad and consent SDKs answer from their plan (--services).
+        sdk::Services::install(h.engine(), h.options().servicesPlan, h.contentDir(), h.dataDir());
         // The developer capture key draws through the window when there is one.
         if (engine::Presenter* window = h.presenter(); window && !engine::screenshotHook())
             engine::setScreenshotHook([window](const std::filesystem::path& file) { return window->screenshot(file); });

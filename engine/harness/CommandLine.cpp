@@ -100,6 +100,7 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
               if (v.empty()) throw Problem{"--remote-config wants a file or an http(s) address"};
               o.remoteConfig = v;
           }}},
+        {"--services", {true, [](HarnessOptions& o, const std::string& v) { o.servicesPlan = v; }}},
     };
     return table;
 }
@@ -133,6 +134,8 @@ std::string usageText() {
            "  --remote-config FILE|URL\n"
            "                      remote tuning from a file or a web server (default\n"
            "                      content/remote/default.json; see docs/remote-config.md)\n"
+           "  --services FILE     what the stand-in ad and consent SDKs answer (see docs/services.md;\n"
+           "                      default content/services/default.json)\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed (a scenario expectation, a scene that\n"

@@ -21,6 +21,7 @@ struct HarnessOptions {
     int autoplay = -1;                 // handed to the game; -1 when not asked for
     bool verbose = false;              // echo the engine log to stderr
     std::string remoteConfig;          // --remote-config FILE|URL, handed to the game; empty: its default
+    std::filesystem::path servicesPlan;  // the stand-in SDKs' plan; empty: content/services/default.json
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class GameObject;
 
 namespace sdk::admob {
 
-class NativeAd {
+class NativeAd : public std::enable_shared_from_this<NativeAd> {
 public:
     ~NativeAd();
     NativeAd(const NativeAd&) = delete;

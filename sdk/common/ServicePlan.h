@@ -49,6 +49,11 @@ struct LoadOutcome {
     bool canShow = true;             // a filled ad's can-show / is-ready answer
     std::optional<PaidValue> paid = PaidValue{};  // reported at each impression
     std::string network = "StandIn";  // the network name the mediation SDK reports
+    // Native ads: whether the icon and ad-choices textures come with the ad,
+    // and whether the SDK takes the views the game registers.
+    bool icon = true;
+    bool adChoices = true;
+    bool registerViews = true;
 
     static LoadOutcome fill(std::int64_t latencyMs = 0) {
         LoadOutcome o;
@@ -155,7 +160,8 @@ struct ConsentScript {
         std::string message = "Consent information update failed.";
         std::int64_t latencyMs = 0;
     };
-    enum class Choice { Consent, Decline, Error };
+    // Ask: the form waits for the player's tap on one of its two buttons.
+    enum class Choice { Consent, Decline, Error, Ask };
     std::deque<Update> updates;  // one per update call; `updateDefault` when dry
     Update updateDefault;
     bool formRequired = false;   // a form is shown when no choice is stored yet

@@ -11,6 +11,7 @@
 //
 // Tests and the harness wait for quiet with settle(): frames until nothing is
 // due and no worker answer is running.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,10 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/common/ServicePlan.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace sdk {
 
@@ -103,12 +108,26 @@ public:
 
     // --- on screen -----------------------------------------------------------------
     AdOverlay& overlay();
+    // Fills the house ad's picture holder for a picture name of the plan
+    // (houseAd.pictures); false when it does not know the name. Without one,
+    // or when it answers false, the name is looked up as a sprite, and a
+    // plain gradient stands in for an unknown name.
+    using PictureSource = std::function<bool(engine::GameObject& holder, std::string_view name)>;
+    void setPictureSource(PictureSource source) { pictureSource_ = std::move(source); }
+    const PictureSource& pictureSource() const { return pictureSource_; }
+    // Runs `fn` now on a worker (counted as pending) or on this thread.
+    // Stand-ins call it from a due answer to honour the answering thread.
+    void deliver(bool onWorker, std::function<void()> fn);
+    // The unscaled clock and frame as the last dispatch phase saw them
+    // (readable from any thread).
+    std::int64_t nowRealUs() const { return nowRealUs_.load(); }
+    std::int64_t frame() const { return frame_.load(); }
     // Game time stands still while a full-screen ad shows (plan: suspendGameTime).
     void holdGameTime(bool hold);
 
 private:
     void dispatch();
-    void watchForeground();
+    void add(Sdk sdk, bool answer, std::string name, std::string unit, std::string detail);
 
     struct Due {
         std::int64_t dueRealUs;
@@ -124,10 +143,12 @@ private:
     std::filesystem::path dataDir_, contentDir_;
     std::vector<Due> due_;
     std::uint64_t seq_ = 0;
-    std::size_t workerRunning_ = 0;
     std::unique_ptr<AdOverlay> overlay_;
-    bool wasPaused_ = false;
-    float heldScale_ = 1.0f;
+    PictureSource pictureSource_;
+    std::atomic<std::int64_t> nowRealUs_{0};
+    std::atomic<std::int64_t> frame_{0};
+    std::atomic<std::size_t> workerRunning_{0};
+    engine::Engine* engine_ = nullptr;
     int gameTimeHolds_ = 0;
 };
 
