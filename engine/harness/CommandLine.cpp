@@ -94,6 +94,13 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
               o.autoplay = int(*n);
           }}},
         {"--verbose", {false, [](HarnessOptions& o, const std::string&) { o.verbose = true; }}},
+        {"--platform",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v != "desktop" && v != "android")
+                  throw Problem{"--platform wants desktop or android, not \"" + v + "\""};
+              o.android = v == "android";
+          }}},
         {"--remote-config",
          {true,
           [](HarnessOptions& o, const std::string& v) {
@@ -131,6 +138,7 @@ std::string usageText() {
            "  --scene NAME        first scene (default: content/config.json \"firstScene\")\n"
            "  --autoplay N        let the game play N rounds by itself\n"
            "  --verbose           echo the engine log to stderr\n"
+           "  --platform NAME     desktop (default) or android: the phone stand-in, with its Home and Menu keys\n"
            "  --remote-config FILE|URL\n"
            "                      remote tuning from a file or a web server (default\n"
            "                      content/remote/default.json; see docs/remote-config.md)\n"

@@ -134,6 +134,7 @@ bool Harness::setUp(const HarnessOptions& options) {
     app.dataDir = dataDir_;
     if (cfg.identifier) app.identifier = *cfg.identifier;
     if (cfg.version) app.version = *cfg.version;
+    app.android = options_.android;
     Application::config() = app;
     setDevKeysEnabled(options_.devKeys);
     // Headless runs repeat exactly, random draws included; a player's

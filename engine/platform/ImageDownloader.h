@@ -89,6 +89,9 @@ public:
     // have no frame pacing of their own).
     void waitAndPoll(int ms);
     std::size_t inFlight() const { return transfers_.size(); }
+    // For the requests started from now on.
+    void setLimits(const DownloadLimits& limits) { limits_ = limits; }
+    const DownloadLimits& limits() const { return limits_; }
 
 private:
     struct Transfer;

@@ -361,6 +361,8 @@ engine::Routine UIController::OnDelayDisableIngameSettingsUI() {
 
 void UIController::OpenDaily() {
     softClick();
+    // A day that began while the game ran opens the calendar now, as its badge says.
+    if (auto* daily = DailyManager::Existing()) daily->SetUpDays();
     show(dailyCanvasUI, true);
 }
 

@@ -231,11 +231,12 @@ TEST_P(BackgroundSizing, FollowsTheSixteenByNineRule) {
     EXPECT_NEAR(size.y, GetParam().height, 0.5);
 }
 
-// The canvas matches the width: 1080 units across every screen.
+// The canvas keeps the whole 1080 x 1920 reference on screen: 1080 units
+// across a phone, more across a wider tablet.
 INSTANTIATE_TEST_SUITE_P(Devices, BackgroundSizing,
                          ::testing::Values(BackgroundCase{"phone", 2160, 1920},   // exactly 16:9: tall enough
                                            BackgroundCase{"tall", 2160, 2340},    // taller
-                                           BackgroundCase{"tablet", 1080, 2160}), // wider: (w, 2w)
+                                           BackgroundCase{"tablet", 1440, 2880}), // wider: (w, 2w)
                          [](const auto& info) { return std::string(info.param.device); });
 
 }  // namespace
