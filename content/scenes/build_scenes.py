@@ -1052,8 +1052,10 @@ def ad_scene_data(objs):
     safe = next(o for o in front["children"] if o["name"] == "Safe Area")
     safe["children"].append(card("Native Top", anchored([0.5, 1], 0, -259, 960, 130), "nativeTop", 130,
                                  active=False))
-    front["children"].append(card("Native Bottom", anchored([0.5, 0], 0, 740, 960, 150), "nativeBottom", 150,
-                                  active=False))
+    # Under the level's overlays (preview, first-play hint), above the power-ups' row.
+    powerups = next(i for i, o in enumerate(front["children"]) if o["name"] == "Power Ups")
+    front["children"].insert(powerups + 1, card("Native Bottom", anchored([0.5, 0], 0, 740, 960, 150),
+                                                "nativeBottom", 150, active=False))
     manager["components"][0].update({"nativeAdsHomeList": ["#nativeHome0"], "nativeAdsShopList": [],
                                      "nativeAdsGameTop": "#nativeTop", "nativeAdsGameBottom": "#nativeBottom"})
     return objs

@@ -35,8 +35,8 @@ void payMyWorldReward(int code) {
         Debug::LogWarning(fmt::format("[Ads] reward {} has no MyWorld manager to go to", code));
         return;
     }
-    // TODO(ads): MyWorldManager::UnlockStatic (8) and UnlockItem (9) once MyWorld has its purchases.
-    (void)myWorld;
+    if (code == 8) myWorld->UnlockStatic();
+    else myWorld->UnlockItem();
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(FirstLaunch, ClearsTheFlagAtOnceWhileTheConsentStepIsStillPending) {
     EXPECT_TRUE(logContains("log check PlayerData.IsFirstTimeOpenApp 1"));
     EXPECT_FALSE(logContains("log check call aoa first time"));
     engine::Time::setTimeScale(0.5f);
-    step();  // the answer: the pause and resume hooks leave the game running
+    waitReal(0.1);  // the answer, in a later frame: the pause and resume hooks leave the game running
     EXPECT_TRUE(logContains("log check call aoa first time"));
     EXPECT_FALSE(logContains("log check call aoa not first time"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
