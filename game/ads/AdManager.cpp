@@ -46,21 +46,6 @@ SR_REGISTER(AdManager, engine::Component, "KORM.AdManager") {
         .method("LoadRewardedAd", &AdManager::LoadRewardedAd);
 }
 
-std::string_view toString(BannerPosition position) {
-    switch (position) {
-        case BannerPosition::TopLeft: return "TopLeft";
-        case BannerPosition::TopCenter: return "TopCenter";
-        case BannerPosition::TopRight: return "TopRight";
-        case BannerPosition::Centered: return "Centered";
-        case BannerPosition::CenterLeft: return "CenterLeft";
-        case BannerPosition::CenterRight: return "CenterRight";
-        case BannerPosition::BottomLeft: return "BottomLeft";
-        case BannerPosition::BottomCenter: return "BottomCenter";
-        case BannerPosition::BottomRight: return "BottomRight";
-    }
-    return "";
-}
-
 bool AdManager::CheckInternetConnection() const { return engine::Application::internetReachable(); }
 
 // --- start ------------------------------------------------------------------------------
@@ -171,7 +156,7 @@ void AdManager::setUpBanner() {
     listen(*this, banner.OnAdClickedEvent, &AdManager::OnBannerAdClickedEvent);
     listen(*this, banner.OnAdRevenuePaidEvent, &AdManager::OnAdRevenuePaidEvent);
     listen(*this, banner.OnAdRevenuePaidEvent, &AdManager::OnBannerAdRevenuePaidEvent);
-    MediationSdk::CreateBanner(_BannerAdUnitID, toSdk(_bannerPosition));
+    MediationSdk::CreateBanner(_BannerAdUnitID, _bannerPosition);
     MediationSdk::SetBannerExtraParameter(_BannerAdUnitID, "adaptive_banner", "true");
     MediationSdk::SetBannerBackgroundColor(_BannerAdUnitID, {1, 1, 1, 0});
     // Started before the flag is set, so an auto-shown banner waits one step.

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,31 +26,17 @@
 #include "engine/core/Task.h"
 #include "game/framework/IChildLib.h"
 #include "game/framework/Singleton.h"
+#include "sdk/mediation/MediationSdk.h"
 
 namespace engine {
 class GameObject;
 }
-namespace sdk::mediation {
-struct AdInfo;
-struct ErrorInfo;
-struct Reward;
-}  // namespace sdk::mediation
 
 namespace KORM {
 
-// Where the mediation SDK places a banner view.
-enum class BannerPosition {
-    TopLeft,
-    TopCenter,
-    TopRight,
-    Centered,
-    CenterLeft,
-    CenterRight,
-    BottomLeft,
-    BottomCenter,
-    BottomRight,
-};
-std::string_view toString(BannerPosition position);
+// Where the mediation SDK places a banner view: the SDK's own nine positions
+// (their names, "BottomCenter" and the like, come from its toString).
+using BannerPosition = sdk::mediation::AdViewPosition;
 
 // What an interstitial's caller hears. This manager only ever answers None.
 enum class InterVideoState { None = 0, Open = 1, Closed = 2 };

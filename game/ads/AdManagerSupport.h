@@ -44,10 +44,6 @@ inline std::string errorCodeName(const sdk::mediation::ErrorInfo& error) {
     return std::string(sdk::mediation::toString(error.Code));
 }
 
-inline sdk::mediation::AdViewPosition toSdk(BannerPosition p) {
-    return static_cast<sdk::mediation::AdViewPosition>(static_cast<int>(p));
-}
-
 // Subscribes a handler of the manager to an SDK event. Handlers are never
 // removed; one that outlives its manager finds it gone and does nothing.
 template <class... Args, class... Params>
