@@ -289,7 +289,7 @@ def main_menu(room_list):
 
     home = obj("Home", STRETCH, [{"type": "SafeAreaFilter"}], id="home", children=[
         obj("Logo", anchored([0.5, 1], 0, -560, 860, 560), [image("plate_soft")], children=[
-            obj("House", at(0, 90, 250, 250), [image("icon_house", preserve=True), bob(90, 14, 1.8)]),
+            obj("House", at(0, 90, 250, 250), [image("icon_house", preserve=True), bob(90, 14, 1.8, loops=6)]),
             icon("Sparkle", "icon_sparkles", at(170, 190, 90, 90)),
             # The brand name is the same in every language.
             obj("Title", at(0, -110, 820, 120), [text("Sticker Rooms", 92, INK, bold=True, wrap=False)]),
@@ -300,7 +300,9 @@ def main_menu(room_list):
                 [image("btn_green", raycast=True), button(call("#playNext", "PlayNextRoom", "Play"),
                                                           call("#gm", "GameManager",
                                                                "CheckInterstitialAdMainMenuToGameplay")),
-                 tween("scale", [1.04, 1.04, 1], 0.9, ease="InOutSine", loops=-1, loop_type="Yoyo")],
+                 # A few breaths to draw the eye, then it rests: a still menu costs
+                 # the window nothing to show.
+                 tween("scale", [1.04, 1.04, 1], 0.9, ease="InOutSine", loops=8, loop_type="Yoyo")],
                 id="playButton", children=[
                     icon("Icon", "icon_play", anchored([0, 0.5], 110, 0, 110, 110)),
                     label("Label", "menu_play", "Play", at(40, 25, 360, 90), 76, WHITE),
@@ -779,7 +781,8 @@ def my_world_screen():
         obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[
             obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
                 round_button("Back", "btn_round_coral", "icon_home", 90, 0, 120, anchor=[0, 0.5], id="myWorldBack"),
-                label("Title", "my_world_title", "My World", at(0, 0, 500, 110), 70),
+                # Between the back button and the gold.
+                label("Title", "my_world_title", "My World", at(-80, 0, 540, 110), 70),
                 obj("Gold", anchored([1, 0.5], -170, 0, 280, 100), [image("pill_dark")], children=[
                     icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
                     obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldMyWorld")]),

@@ -128,9 +128,9 @@ def tween(prop, to, duration, ease="OutQuad", from_=None, loops=1, loop_type=Non
     return c
 
 
-def bob(y, dy=24, duration=1.6, delay=0):
-    """An endless gentle float from y up by dy and back."""
-    return tween("anchorPosY", [0, y + dy, 0], duration, ease="InOutSine", loops=-1, loop_type="Yoyo", delay=delay)
+def bob(y, dy=24, duration=1.6, delay=0, loops=-1):
+    """A gentle float from y up by dy and back (endless unless loops says how many halves)."""
+    return tween("anchorPosY", [0, y + dy, 0], duration, ease="InOutSine", loops=loops, loop_type="Yoyo", delay=delay)
 
 
 def canvas(name, children, order=0, id=None, active=True, raycast=True):

@@ -39,6 +39,10 @@ public:
 
     // Clears the target and draws the UI as it stands (laying it out first).
     void draw();
+    // What draw() would put on the target, as a hash, without drawing
+    // anything: every quad with its texture, uv and colour, every clip and
+    // the clear colour. A window composes a frame only when this moved.
+    std::uint64_t signature();
 
     // Behind every canvas (what letterboxing shows too).
     Color clearColor{0.10f, 0.10f, 0.12f, 1};
@@ -62,6 +66,11 @@ private:
     // Target pixels per local unit of t, along x and y.
     Vec2 pixelsPerUnit(const Transform& t) const;
     void fill(const Quad& q, SDL_Texture* tex, const Rect& uv, Color c);
+    void setClip(const SDL_Rect* clip);
+    // Both passes: clear, the draw list, effects, labels.
+    void paint();
+    template <typename T>
+    void mix(const T& value);
 
     void drawImage(Image& img);
     void drawRawImage(RawImage& raw);
@@ -74,6 +83,8 @@ private:
     RenderAssets& assets_;
     TextureCache textures_;
     Stats stats_;
+    bool measuring_ = false;
+    std::uint64_t hash_ = 0;
     std::set<std::string> warnedTypes_;
     std::unordered_map<std::string, SharedSurface> labels_;
 };
