@@ -13,7 +13,7 @@
 //                         background/foreground
 //   AdManager_AppOpen.cpp app-open loading, retries, ShowAdOpen and resume
 //
-// Every SDK event arrives on the main thread (the stand-in delivers them in
+// Every SDK event arrives on the main thread (the SDK delivers them in
 // the dispatch phase of a later frame), so nothing here takes a lock.
 #include <cstdint>
 #include <functional>

@@ -83,5 +83,30 @@ TEST_F(MediationOnScreenTest, TheAdBreakWaitsForItsMediationInterstitialToClose)
     EXPECT_EQ(PlayerData::Gold(), gold + 3);
 }
 
+TEST_F(MediationOnScreenTest, NoResumeAppOpenAdDuringTheAdBreakButOneAfterIt) {
+    Common::resume_ad_type = 1;  // the mediation path
+    play(3);
+    closePreview();
+    ASSERT_TRUE(adManager->AdsOpenIsLoaded(0));
+    const char* shown = "[3rdLib]==> Show ad open/resume success! <==";
+    ui->ShowInterstitialAdBreakCanvas();
+    waitReal(1);
+    ASSERT_TRUE(ui->isAdBreak);
+    background();
+    step();
+    foreground();
+    waitReal(1);
+    EXPECT_FALSE(logContains(shown));
+    EXPECT_TRUE(adManager->canShowAOA) << "refused before the spacing countdown restarts";
+    waitReal(8);
+    ASSERT_FALSE(ui->isAdBreak);
+    background();
+    step();
+    foreground();
+    waitReal(1);
+    EXPECT_TRUE(logContains(shown));
+    EXPECT_TRUE(adManager->IsShowingAd);
+}
+
 }  // namespace
 }  // namespace level_test
