@@ -255,6 +255,11 @@ std::int64_t SdlWindow::measureStepUs() {
     return std::max<std::int64_t>(1, elapsed);
 }
 
+void SdlWindow::showFatalMessage(const std::string& text) {
+    // A modal box of the desktop's own: it shows whatever state the frame was in.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sticker Rooms cannot go on", text.c_str(), window_);
+}
+
 bool SdlWindow::screenshot(const std::filesystem::path& file) {
     if (!renderer_ || !frame_) {
         log::error("Screenshot: no window open");

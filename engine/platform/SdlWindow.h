@@ -28,6 +28,7 @@ public:
     void present(Engine& engine) override;
     std::int64_t measureStepUs() override;
     bool screenshot(const std::filesystem::path& file) override;
+    void showFatalMessage(const std::string& text) override;
 
     // Window points to device pixels (origin bottom-left); false outside
     // the letterboxed picture.

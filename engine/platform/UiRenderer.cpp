@@ -135,7 +135,9 @@ void UiRenderer::paint() {
             setClip(&clip);
             ++stats_.clipped;
         }
-        if (auto* t = dynamic_cast<Text*>(g)) drawText(*t);
+        if (auto* t = dynamic_cast<Text*>(g)) {
+            if (drawTexts) drawText(*t);
+        }
         else if (auto* i = dynamic_cast<Image*>(g)) drawImage(*i);
         else if (auto* r = dynamic_cast<RawImage*>(g)) drawRawImage(*r);
         else if (auto* k = dynamic_cast<SkeletonGraphic*>(g)) drawSkeleton(*k);

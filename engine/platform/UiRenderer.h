@@ -46,6 +46,8 @@ public:
 
     // Behind every canvas (what letterboxing shows too).
     Color clearColor{0.10f, 0.10f, 0.12f, 1};
+    // Off: texts are left out, so a check can see what is drawn behind them.
+    bool drawTexts = true;
 
     struct Stats {
         int images = 0, rawImages = 0, texts = 0, skeletons = 0, bursts = 0, labels = 0;
