@@ -79,7 +79,7 @@ TEST_F(Plan, MalformedPlansLogTheFileAndJsonPathOnceAndFallBackToTheDefaults) {
         const char* line;
     };
     const Case cases[] = {
-        {"{", "bad.json: / (byte 2): not valid JSON"},
+        {"{", "bad.json: /: not valid JSON"},
         {"[]", "bad.json: /: expected an object"},
         {R"({"admob": {"formats": {"rewarded": {"load": [{"latencyMs": "soon"}]}}}})",
          "bad.json: /admob/formats/rewarded/load/0/latencyMs: expected a whole number"},
