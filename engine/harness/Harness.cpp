@@ -25,6 +25,7 @@
 #include "engine/harness/ObjectLookup.h"
 #include "engine/harness/Scenario.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/ContentFailure.h"
 
 namespace engine {
 
@@ -262,12 +263,25 @@ bool Harness::loadFirstScene() {
     }
     log::setCapture(captureLog_);
     if (!ok) return fail(1, "The first scene \"" + name + "\" did not load" + why);
+    // From here on a scene or room that fails while the game runs ends the run.
+    engine_->service<scene::ContentFailureWatch>().armed = true;
     return true;
 }
 
 bool Harness::loadScene(std::string_view name) {
     if (!engine_) return false;
-    return SceneManager::loadScene(name);
+    // A load asked for by a test or a scenario answers false; it does not end the run.
+    auto& watch = engine_->service<scene::ContentFailureWatch>();
+    const bool armed = watch.armed;
+    watch.armed = false;
+    const bool ok = SceneManager::loadScene(name);
+    watch.armed = armed;
+    return ok;
+}
+
+const std::string* Harness::contentFailure() const {
+    auto* watch = engine_ ? engine_->findService<scene::ContentFailureWatch>() : nullptr;
+    return watch && !watch->failure.empty() ? &watch->failure : nullptr;
 }
 
 Engine& Harness::engine() {
@@ -300,6 +314,12 @@ int Harness::runLoop(const Scenario* scenario) {
     } else {
         while (!limitReached() && frame()) {
         }
+    }
+    if (const std::string* failure = contentFailure()) {
+        // Never a frozen loading bar: the player learns why the game stops.
+        std::cerr << "sticker-rooms: the game cannot go on: " << *failure << '\n';
+        if (presenter_) presenter_->showFatalMessage(*failure);
+        code = 1;
     }
     if (!options_.screenshot.empty()) {
         try {

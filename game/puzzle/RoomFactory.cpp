@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/json/Tree.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -79,6 +81,30 @@ engine::Sprite shapeSprite(const std::string& shape, Color c1, Color c2, Vec2 si
     d->color2 = c2;
     d->size = size;
     return d;
+}
+
+// The picture of the finished room for the level preview and the victory
+// screen: rendered from the room itself by tools/room_pictures.cpp (run by
+// scripts/room-pictures) into images/rooms/<file name>.png, at most 400 units
+// on its longer side. A room without one (a test's own) shows its demo sticker.
+engine::Sprite finishedPicture(const RoomTemplate& r) {
+    constexpr float kPictureSide = 400;
+    const std::filesystem::path rel =
+        std::filesystem::path("images/rooms") / (std::filesystem::path(r.file).stem().string() + ".png");
+    const std::filesystem::path full = engine::scene::contentRoot() / rel;
+    static std::map<std::string, engine::Sprite> cache;
+    auto& slot = cache[full.string()];
+    if (!slot) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) return emojiSprite(r.demoEmoji, 512);
+        auto d = std::make_shared<engine::SpriteData>();
+        d->name = "room picture " + rel.string();
+        d->kind = engine::SpriteData::Kind::File;
+        d->source = full.string();
+        d->size = r.pictureSize * (kPictureSide / std::max(r.pictureSize.x, r.pictureSize.y));
+        slot = d;
+    }
+    return slot;
 }
 
 // --- objects ----------------------------------------------------------------------
@@ -259,6 +285,9 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
 
     const json& stickers = member(doc, "stickers", file);
     if (!stickers.is_array() || stickers.empty()) fail(file + ".stickers", "expected a non-empty array");
+    if (stickers.size() > RoomFactory::kMaxStickers)
+        fail(file + ".stickers", fmt::format("{} stickers, more than the limit of {} a room may have", stickers.size(),
+                                             RoomFactory::kMaxStickers));
     for (std::size_t i = 0; i < stickers.size(); ++i) {
         const std::string where = fmt::format("{}.stickers[{}]", file, i);
         const json& s = stickers[i];
@@ -433,12 +462,15 @@ namespace RoomFactory {
 
 std::shared_ptr<const RoomTemplate> parse(const std::string& textIn, const std::string& file, std::string* error) {
     try {
-        json doc = json::parse(textIn);
+        json doc = engine::parseJson(textIn);
         return std::make_shared<const RoomTemplate>(parseRoom(doc, file));
     } catch (const ParseError& e) {
         if (error) *error = "Room " + e.message;
-    } catch (const json::exception& e) {
+    } catch (const engine::JsonError& e) {
         if (error) *error = fmt::format("Room {}: not valid JSON ({})", file, e.what());
+    } catch (const json::exception& e) {
+        // A value of an unexpected kind met while reading the room.
+        if (error) *error = fmt::format("Room {}: {}", file, e.what());
     }
     return nullptr;
 }
@@ -479,7 +511,7 @@ GameObject* instantiate(const RoomTemplate& r, GameObject& parent) {
     room.bannerImage.reset(&image(banner, shapeSprite("rect", {1, 1, 1, 1}, {1, 1, 1, 1}, {1080, 160})));
 
     room.bgSprite = shapeSprite("rect vgradient", r.bgTop, r.bgBottom, {1080, 1920});
-    room.demoSprite = emojiSprite(r.demoEmoji, 512);
+    room.demoSprite = finishedPicture(r);
 
     if (auto fault = checkRoomTree(go)) {
         Debug::LogError(fmt::format("Room {} ({}) is broken: {}", r.file, r.roomName, *fault));

@@ -17,6 +17,7 @@
 //       Viewport/Content          ContentSorter + layout; stickers <i>, trigger box each
 //     Banner                      hidden at enable
 //   ("dragParent" is added by the room itself when enabled)
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ class GameObject;
 struct RoomTemplate;
 
 namespace RoomFactory {
+
+// The most stickers a room may have. Stickers test their targets against
+// each other every frame, so a room of hundreds slows every frame down (600
+// took 48 s a frame); the shipped rooms have at most 29. content/rooms/
+// check_rooms.py applies the same limit.
+inline constexpr std::size_t kMaxStickers = 64;
 
 // Reads and validates a compact room file (path relative to the content
 // root). Null, with *error naming the file and the fault, when it is missing

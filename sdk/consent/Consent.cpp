@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/Tree.h"
 #include "sdk/common/AdOverlay.h"
 #include "sdk/common/Services.h"
 
@@ -47,7 +48,7 @@ struct ConsentStandIn : engine::EngineService {
         std::stringstream ss;
         ss << in.rdbuf();
         try {
-            auto j = nlohmann::json::parse(ss.str());
+            auto j = engine::parseJson(ss.str());
             const std::string c = j.at("choice").get<std::string>();
             choice = c == "consent" ? Stored::Consent : c == "decline" ? Stored::Decline : Stored::None;
         } catch (const std::exception&) {

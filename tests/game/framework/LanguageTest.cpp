@@ -298,6 +298,21 @@ TEST_F(MalformedLanguageTable, OneClearErrorAnEmptyTableAndWiredButtons) {
     expectSelected(1);
 }
 
+// A number past the double range used to escape the parser and end start-up.
+class OverflowingLanguageTable : public LanguageTest {
+protected:
+    std::optional<std::string> table() const override { return R"({"hello": {"EN": "Hello", "VI": 1e309}})"; }
+};
+
+TEST_F(OverflowingLanguageTable, IsMalformedNamingTheTableAndTheGameStarts) {
+    makePicker();
+    auto& hello = makeTranslated("Hello", "hello");
+    step();
+    EXPECT_EQ(engine::log::count("[3rdLib]==> Language table Languages/EN is malformed ("), 1u);
+    EXPECT_TRUE(engine::log::contains("number overflow"));
+    EXPECT_EQ(hello.text(), "hello");
+}
+
 class WrongShapeLanguageTable : public LanguageTest {
 protected:
     std::optional<std::string> table() const override { return R"(["hello", "world"])"; }
