@@ -17,6 +17,7 @@
 #include "game/ads/AdEvents.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/Advertisements.h"
+#include "game/ads/DirectMainThread.h"
 #include "game/framework/Debug.h"
 #include "game/state/Common.h"
 #include "sdk/admob/BannerView.h"
@@ -30,12 +31,7 @@ namespace {
 
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
-// Runs fn on the main thread: at once when already there, else at the SDK's next frame update.
-void onMain(std::function<void()> fn) {
-    auto* e = engine::Engine::current();
-    if (e && e->isMainThread()) fn();
-    else admob::MobileAdsEventExecutor::ExecuteInUpdate(std::move(fn));
-}
+using direct_ads::onMain;
 
 // A handler of the controller that runs on the main thread and only while the controller exists.
 template <class... A, class F>

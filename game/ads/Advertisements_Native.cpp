@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdEvents.h"
 #include "game/ads/Advertisements.h"
+#include "game/ads/DirectMainThread.h"
 #include "game/ads/NativeAdsGO.h"
 #include "game/ads/NativeAdsManager.h"
 #include "game/framework/Debug.h"
@@ -29,12 +30,7 @@ void stopPlacements() {
     if (auto* manager = NativeAdsManager::Instance()) manager->StopNative();
 }
 
-template <class F>
-void onMain(F fn) {
-    auto* e = engine::Engine::current();
-    if (e && e->isMainThread()) fn();
-    else admob::MobileAdsEventExecutor::ExecuteInUpdate(std::move(fn));
-}
+using direct_ads::onMain;
 
 // An ad's texts are the advertiser's: shown as they are, never read as markup.
 void putText(engine::GameObject* go, const std::string& text) {

@@ -186,6 +186,26 @@ TEST_F(DirectPath, BannerGates) {
     }
 }
 
+TEST_F(DirectPath, HideAndDestroyReachTheDirectBannerView) {
+    Common::ads_banner_show = true;
+    buildWithUnits();
+    startDirect();
+    ads->ShowBannerAd();
+    settle();
+    ads->HideBannerAd();
+    EXPECT_EQ(calls("BannerView.Hide"), 1u);
+    ads->DestroyBannerAd();
+    EXPECT_EQ(calls("BannerView.Destroy"), 1u);
+    EXPECT_FALSE(logContains("[3rdLib]==> Destroy banner <=="));  // not the mediation banner
+}
+
+TEST_F(DirectPath, TheInspectorOpensOnTheDirectNetwork) {
+    buildWithUnits();
+    startDirect();
+    ads->Inspector();
+    EXPECT_EQ(calls("MobileAds.OpenAdInspector"), 1u);
+}
+
 TEST_F(DirectPath, RewardedLoadsAreRetriedEveryFiveSeconds) {
     script(AdFormat::Rewarded).loads = {LoadOutcome::error(3, "No fill."), LoadOutcome::error(3, "No fill."),
                                         LoadOutcome::error(3, "No fill.")};

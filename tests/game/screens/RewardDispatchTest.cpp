@@ -19,6 +19,13 @@ protected:
         rewarded.showDefault = sdk::ShowOutcome::watch(200);
         Common::ads_reward_type = 1;
     }
+    // Room 3 in play, its countdown running, the direct network up.
+    void enterRoomWithAds() {
+        startScene(fixtureRooms(6));
+        openRoom(3);
+        closePreview();
+        startDirect();
+    }
     void startDirect() {
         ads = Advertisements::Existing();
         ads->rewardedAdUnitId = "rewarded";
@@ -48,10 +55,7 @@ protected:
 };
 
 TEST_F(RewardDispatch, CodeTable) {
-    startScene(fixtureRooms(6));
-    openRoom(3);
-    closePreview();
-    startDirect();
+    enterRoomWithAds();
     struct Case {
         int code;
         const char* pays;
@@ -84,10 +88,7 @@ TEST_F(RewardDispatch, CodeTable) {
 }
 
 TEST_F(RewardDispatch, TheCodeIsReadWhenTheRewardIsPaid) {
-    startScene(fixtureRooms(6));
-    openRoom(3);
-    closePreview();
-    startDirect();
+    enterRoomWithAds();
     const int64_t gold = PlayerData::Gold();
     Advertisements::TYPE_REWARD = 1;
     ads->ShowRewardedAd();
@@ -99,10 +100,7 @@ TEST_F(RewardDispatch, TheCodeIsReadWhenTheRewardIsPaid) {
 }
 
 TEST_F(RewardDispatch, TwoRewardsInsideHalfASecondPayOnce) {
-    startScene(fixtureRooms(6));
-    openRoom(3);
-    closePreview();
-    startDirect();
+    enterRoomWithAds();
     const int64_t gold = PlayerData::Gold();
     Advertisements::TYPE_REWARD = 4;
     ads->startRoutine(ads->EndofReward());
@@ -113,10 +111,7 @@ TEST_F(RewardDispatch, TwoRewardsInsideHalfASecondPayOnce) {
 }
 
 TEST_F(RewardDispatch, ThePaymentComesWhileTheGameIsPaused) {
-    startScene(fixtureRooms(6));
-    openRoom(3);
-    closePreview();
-    startDirect();
+    enterRoomWithAds();
     const int64_t gold = PlayerData::Gold();
     engine::Time::setTimeScale(0);
     Advertisements::TYPE_REWARD = 4;
@@ -129,10 +124,7 @@ TEST_F(RewardDispatch, ThePaymentComesWhileTheGameIsPaused) {
 TEST_F(RewardDispatch, AnAdClosedBeforeItsRewardPaysNothingAndKeepsTheCode) {
     auto& rewarded = sdk::Services::get().plan().admob.formats[sdk::AdFormat::Rewarded].all;
     rewarded.showDefault = sdk::ShowOutcome::closeEarly(100, 2000);
-    startScene(fixtureRooms(6));
-    openRoom(3);
-    closePreview();
-    startDirect();
+    enterRoomWithAds();
     const int64_t gold = PlayerData::Gold();
     Advertisements::TYPE_REWARD = 4;
     ads->ShowRewardedAd();
