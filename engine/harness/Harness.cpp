@@ -373,6 +373,10 @@ bool Harness::frame() {
         engine_->frame(fixedStep_ ? options_.stepUs : measured);
         presenter_->present(*engine_);
     } else {
+        // Headless runs are frame-exact: the stand-ins' worker answers handed
+        // out last frame have ended before this frame dispatches them, however
+        // busy the machine is.
+        engine_->waitForWorkers();
         engine_->frame(options_.stepUs);
     }
     return running();

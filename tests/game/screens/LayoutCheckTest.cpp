@@ -13,6 +13,7 @@
 #include "LayoutCheck.h"
 #include "ScreensFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "game/ads/AdManager.h"
 #include "game/framework/KORM3rdLib.h"
 #include "game/puzzle/Room.h"
 #include "engine/platform/ImageDownloader.h"
@@ -167,6 +168,9 @@ TEST_P(LayoutCheckTest, Popups) {
     KORM::KORM3rdLib::Existing()->ShowPopUpRate(true);
     look("rate us", 0.5);
     KORM::KORM3rdLib::Existing()->ShowPopUpRate(false);
+    KORM::AdManager::Existing()->ShowPopupNoAds();
+    look("no ads", 0.1);
+    KORM::AdManager::Existing()->HidePopupNoAds();
     // The more-games popup, as the settings panel's button opens it, with three cards of a remote list.
     Utilities::Common::more_games_json =
         R"({"moreGameList":[{"iconLink":"https://games.example.invalid/1.png","gameTitle":"Paper Boats",)"
