@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "game/framework/KORM3rdLib.h"
+#include "game/services/RemoteConfigConnection.h"
 #include "tests/game/ads/ControllerFixture.h"
 
 using Utilities::Common;
@@ -163,6 +165,32 @@ TEST_F(Routing, TheSecondControllerGivesWayToTheFirst) {
     step();
     EXPECT_EQ(Advertisements::Instance(), ads);
     EXPECT_EQ(tryFind("Advertisements (next scene)"), nullptr);
+}
+
+}  // namespace
+
+
+namespace {
+
+class RemoteIds : public ads_test::ControllerFixture {
+protected:
+    void setUpGame(engine::Harness& h) override {
+        remoteconfig::connect(h.contentDir(), std::string(SR_SOURCE_DIR) + "/tests/game/ads/fixtures/empty_direct_ids.json");
+    }
+};
+
+// Kept as the game has always done it: an empty remote id replaces the one the scene gave.
+TEST_F(RemoteIds, AnEmptyRemoteIdReplacesTheCompiledOne) {
+    engine::GameObject::create("KORM3rdLib").addComponent<KORM::KORM3rdLib>();  // the read sets one of its flags
+    build();
+    ads->adUnitAppOpen = "scene-app-open";
+    ads->rewardedAdUnitId = "scene-rewarded";
+    waitReal(2);
+    settle();
+    ASSERT_TRUE(logContains("log check receive remote config"));
+    EXPECT_EQ(ads->adUnitAppOpen, "");
+    EXPECT_EQ(ads->rewardedAdUnitId, "");
+    EXPECT_TRUE(logContains("log check adUnitAppOpen "));
 }
 
 }  // namespace
