@@ -25,9 +25,10 @@ def services(audio=True, settings=True, settings_fields=None):
         obj("KORM3rdLib", id="korm", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True,
                                                "_popupRate": "#ratePopup", "_isShowDebug": True,
                                                "_notiDebug": "#notiDebug"}], children=[
-            obj("AdManager", comps=[{"type": "KORM.AdManager"}]),
+            obj("AdManager", id="noAdsManager", comps=[{"type": "KORM.AdManager", "_popUpNoAd": "#noAdsPopup"}]),
             obj("FirebaseManager", comps=[{"type": "KORM.FirebaseManager"}]),
             rate_popup(),
+            no_ads_popup(),
             console(),
         ]),
     ]
@@ -70,6 +71,24 @@ def rate_popup():
                         [call(rate, "KORM.RateController", "ResetTimeScale"),
                          call("#korm", "KORM.KORM3rdLib", "ShowPopUpRate", False)],
                         id="rateNoThanks", active=False, text_color=INK, font=50),
+        ]),
+    ])
+
+
+def no_ads_popup():
+    """Shown when a rewarded ad is asked for and none can be shown; its button
+    closes it again through the mediation ad manager."""
+    return obj("No Ads Popup", comps=[
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 96},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], id="noAdsPopup", active=False, children=[
+        obj("Dim", STRETCH, [image("dim", color="#FFFFFFB3", raycast=True)]),
+        popup_panel("Panel", (860, 700), "no_ads_title", "No video", [
+            icon("Icon", "icon_ad", at(0, 150, 150, 150)),
+            label("Message", "no_ads_message", "There is no video to watch right now. Please try again later.",
+                  at(0, -40, 740, 180), 44, INK_SOFT, bold=False),
+            pill_button("OK", "btn_green", "no_ads_ok", "OK", at(0, -230, 440, 130),
+                        [call("#noAdsManager", "KORM.AdManager", "HidePopupNoAds")]),
         ]),
     ])
 
@@ -999,7 +1018,70 @@ def gameplay_scene():
     return objs
 
 
+# --- ads: the direct network's unit ids and the native placeholders -----------------
+AD_UNITS = {"adUnitAppOpen": "ca-app-pub-0000000000000000/1000000001",
+            "adUnitBannerCollapse": "ca-app-pub-0000000000000000/1000000002",
+            "interstitialAdUnitId": "ca-app-pub-0000000000000000/1000000003",
+            "rewardedAdUnitId": "ca-app-pub-0000000000000000/1000000004",
+            "adUnitNativeAd": "ca-app-pub-0000000000000000/1000000005"}
+
+
+def ad_scene_data(objs):
+    """Gives the ad controller its compiled unit ids and, in the Gameplay scene,
+    lays out the native placeholders: one on the home view above the feature row,
+    two in a level (above the room, below it above the power-ups; only a screen
+    at least 1.95:1 takes them, so they are laid out for the tall profile)."""
+    def walk(items):
+        for o in items:
+            yield o
+            yield from walk(o.get("children", []))
+
+    def by(key, value):
+        return next((o for o in walk(objs) if o.get(key) == value), None)
+
+    ads = by("name", "Advertisements")
+    if ads:
+        ads["components"][0].update(AD_UNITS)
+    manager = by("name", "NativeAdsManager")
+    home, front = by("id", "home"), by("id", "gameplay1")
+    if not manager or not home or not front:
+        return objs
+
+    def card(name, rect, id_, height, active=True):
+        # Child 0 the ad's layout (filled by the ad controller), child 1 the view shown while it fills.
+        # The advertiser's texts are shown as they come: never read as markup.
+        def ad_text(name_, r, size, color, align=3, bold=False):
+            t = text("", size, color, align, bold)
+            t["supportRichText"] = False
+            return obj(name_, r, [t])
+        icon_size = height - 30
+        layout = obj("Layout", STRETCH, [image("plate", color="#FFFFFFF2")], active=False, children=[
+            obj("Icon", anchored([0, 0.5], 15 + icon_size / 2, 0, icon_size, icon_size), [{"type": "RawImage"}]),
+            obj("Ad Choices", anchored([1, 1], -22, -22, 36, 36), [{"type": "RawImage"}]),
+            ad_text("Headline", inset(icon_size + 35, height / 2, 250, 8), 34, INK, bold=True),
+            ad_text("Advertiser", inset(icon_size + 35, 8, 250, height - 42), 24, INK_SOFT),
+            ad_text("Body", inset(icon_size + 35, 40, 250, height / 2), 26, INK_SOFT),
+            icon("Badge", "icon_ad", anchored([0, 1], 24, -24, 40, 40)),
+            obj("Call To Action", anchored([1, 0.5], -125, 0, 210, min(90, height - 40)), [image("btn_green")],
+                children=[ad_text("Label", inset(10, 0, 10, 0), 30, WHITE, align=4, bold=True)]),
+        ])
+        filling = obj("Filling", STRETCH, [image("plate", color="#FFFFFFB0")], active=False)
+        return obj(name, rect, [{"type": "NativeAdsGO"}], id=id_, active=active, children=[layout, filling])
+
+    home["children"].append(card("Native Home", anchored([0.5, 0], 0, 505, 900, 150), "nativeHome0", 150))
+    safe = next(o for o in front["children"] if o["name"] == "Safe Area")
+    safe["children"].append(card("Native Top", anchored([0.5, 1], 0, -259, 960, 130), "nativeTop", 130,
+                                 active=False))
+    # Under the level's overlays (preview, first-play hint), above the power-ups' row.
+    powerups = next(i for i, o in enumerate(front["children"]) if o["name"] == "Power Ups")
+    front["children"].insert(powerups + 1, card("Native Bottom", anchored([0.5, 0], 0, 740, 960, 150),
+                                                "nativeBottom", 150, active=False))
+    manager["components"][0].update({"nativeAdsHomeList": ["#nativeHome0"], "nativeAdsShopList": [],
+                                     "nativeAdsGameTop": "#nativeTop", "nativeAdsGameBottom": "#nativeBottom"})
+    return objs
+
+
 if __name__ == "__main__":
-    write(os.path.join(HERE, "Loading.json"), loading_scene())
-    write(os.path.join(HERE, "Gameplay.json"), gameplay_scene())
+    write(os.path.join(HERE, "Loading.json"), ad_scene_data(loading_scene()))
+    write(os.path.join(HERE, "Gameplay.json"), ad_scene_data(gameplay_scene()))
     print("wrote Loading.json and Gameplay.json")

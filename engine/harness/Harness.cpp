@@ -373,6 +373,10 @@ bool Harness::frame() {
         engine_->frame(fixedStep_ ? options_.stepUs : measured);
         presenter_->present(*engine_);
     } else {
+        // Headless runs are frame-exact: the stand-ins' worker answers handed
+        // out last frame have ended before this frame dispatches them, however
+        // busy the machine is.
+        engine_->waitForWorkers();
         engine_->frame(options_.stepUs);
     }
     return running();
@@ -386,9 +390,16 @@ void Harness::runFrames(std::int64_t n) {
 void Harness::waitGameSeconds(double seconds) {
     if (!(seconds >= 0)) throw HarnessError("cannot wait a negative time");
     const std::int64_t until = engine().clocks().gameUs + std::llround(seconds * 1e6);
+    std::int64_t heldSince = -1;
     while (engine_->clocks().gameUs < until) {
         if (engine_->clocks().timeScale <= 0)
             throw HarnessError("game time stands still at time scale 0; wait in real time instead");
+        // A full-screen ad holds game time until it closes; one waiting for
+        // its close button would hold it for ever.
+        if (!engine_->gameTimeHeld()) heldSince = -1;
+        else if (heldSince < 0) heldSince = engine_->clocks().realUs;
+        else if (engine_->clocks().realUs - heldSince > 600'000'000)
+            throw HarnessError("game time has stood still for 10 minutes under a full-screen ad; tap its close button");
         if (!frame()) return;
     }
 }

@@ -71,17 +71,7 @@ engine::Sprite emojiSprite(const std::string& emoji, float size) {
     return slot;
 }
 
-engine::Sprite shapeSprite(const std::string& shape, Color c1, Color c2, Vec2 size, float radius = 0) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->radius = radius;
-    d->name = "shape:" + shape;
-    d->kind = engine::SpriteData::Kind::Shape;
-    d->source = shape;
-    d->color = c1;
-    d->color2 = c2;
-    d->size = size;
-    return d;
-}
+using engine::shapeSprite;
 
 // The picture of the finished room for the level preview and the victory
 // screen: rendered from the room itself by tools/room_pictures.cpp (run by
@@ -335,6 +325,27 @@ PlayArea playArea(Transform& roomRoot) {
     return a;
 }
 
+// The room's picture without its stickers: the background and the drawn shapes.
+Transform& drawnPicture(const RoomTemplate& r, GameObject& parent) {
+    Transform& picture = centred(parent, "Picture", {0, 0}, r.pictureSize);
+    image(picture, shapeSprite("rect vgradient", r.pictureTop, r.pictureBottom, r.pictureSize));
+
+    using Kind = RoomTemplate::Shape::Kind;
+    Transform& shapes = stretched(picture.gameObject(), "Shapes");
+    for (std::size_t i = 0; i < r.shapes.size(); ++i) {
+        const auto& s = r.shapes[i];
+        Transform& t = centred(shapes.gameObject(), fmt::format("shape {}", i), s.pos, s.size);
+        switch (s.kind) {
+            case Kind::Rect: image(t, shapeSprite("rect", s.color, s.color, s.size)); break;
+            case Kind::Round: image(t, shapeSprite("rounded", s.color, s.color, s.size, s.radius)); break;
+            case Kind::Gradient: image(t, shapeSprite("rect vgradient", s.color, s.color2, s.size)); break;
+            case Kind::Circle: image(t, shapeSprite("circle", s.color, s.color, s.size)); break;
+            case Kind::Emoji: image(t, emojiSprite(s.emoji, s.size.y)); break;
+        }
+    }
+    return picture;
+}
+
 void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
                   std::vector<engine::Sprite>& stickerSprites) {
     GameObject& rootGo = roomRoot.gameObject();
@@ -361,22 +372,7 @@ void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
           Color{0.25f, 0.2f, 0.18f, 0.35f});
 
     Transform& fixed = stretched(holder.gameObject(), "Fixed Room");
-    Transform& picture = centred(fixed.gameObject(), "Picture", {0, 0}, r.pictureSize);
-    image(picture, shapeSprite("rect vgradient", r.pictureTop, r.pictureBottom, r.pictureSize));
-
-    using Kind = RoomTemplate::Shape::Kind;
-    Transform& shapes = stretched(picture.gameObject(), "Shapes");
-    for (std::size_t i = 0; i < r.shapes.size(); ++i) {
-        const auto& s = r.shapes[i];
-        Transform& t = centred(shapes.gameObject(), fmt::format("shape {}", i), s.pos, s.size);
-        switch (s.kind) {
-            case Kind::Rect: image(t, shapeSprite("rect", s.color, s.color, s.size)); break;
-            case Kind::Round: image(t, shapeSprite("rounded", s.color, s.color, s.size, s.radius)); break;
-            case Kind::Gradient: image(t, shapeSprite("rect vgradient", s.color, s.color2, s.size)); break;
-            case Kind::Circle: image(t, shapeSprite("circle", s.color, s.color, s.size)); break;
-            case Kind::Emoji: image(t, emojiSprite(s.emoji, s.size.y)); break;
-        }
-    }
+    Transform& picture = drawnPicture(r, fixed.gameObject());
 
     Transform& targets = stretched(picture.gameObject(), "Targets");
     Transform& silhouettes = stretched(picture.gameObject(), "Silhouettes");
@@ -456,6 +452,25 @@ void buildTray(const RoomTemplate& r, Room& room, Transform& roomRoot,
 }  // namespace
 
 namespace RoomFactory {
+
+engine::GameObject& drawPicture(const RoomTemplate& room, engine::GameObject& parent, engine::Vec2 size) {
+    Transform& holder = centred(parent, "Room Picture", {0, 0}, room.pictureSize);
+    const float fit = std::min(size.x / room.pictureSize.x, size.y / room.pictureSize.y);
+    holder.setLocalScale({fit, fit, 1});
+    drawnPicture(room, holder.gameObject());
+    return holder.gameObject();
+}
+
+bool drawPicture(const std::string& path, engine::GameObject& parent, Vec2 size) {
+    std::string error;
+    auto room = load(path, &error);
+    if (!room) {
+        engine::log::warning(error);
+        return false;
+    }
+    drawPicture(*room, parent, size);
+    return true;
+}
 
 std::shared_ptr<const RoomTemplate> parse(const std::string& textIn, const std::string& file, std::string* error) {
     try {

@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class GameObject;
 }
@@ -47,6 +49,14 @@ std::shared_ptr<const RoomTemplate> parse(const std::string& text, const std::st
 // A tree that fails the check is destroyed and null returned, with the
 // reason logged as an error naming the room.
 engine::GameObject* instantiate(const RoomTemplate& room, engine::GameObject& parent);
+
+// Draws the room's picture alone (background and shapes, no stickers, no
+// play) centred under parent and scaled to fit `size`: a room shown outside
+// play, such as the house ad's picture.
+engine::GameObject& drawPicture(const RoomTemplate& room, engine::GameObject& parent, engine::Vec2 size);
+// The same from a room file (path relative to the content root); false,
+// with the reason logged, when the file cannot be read.
+bool drawPicture(const std::string& path, engine::GameObject& parent, engine::Vec2 size);
 
 // The template check: nullopt when the tree is a playable room, else what is
 // wrong with it.

@@ -126,7 +126,7 @@ TEST_F(LanguageTest, ALaterLaunchClosesThePickerAndAsksForTheBanner) {
     auto& hello = makeTranslated("Hello", "hello");
     step();
     EXPECT_FALSE(find("Canvas/Picker")->activeSelf());
-    EXPECT_TRUE(logContains("[3rdLib]==> ShowBanner requested <=="));
+    EXPECT_TRUE(logContains("log check !Common.ads_banner_show"));
     EXPECT_EQ(hello.text(), "Hola");
     // Closed, the manager keeps answering.
     EXPECT_EQ(KORM::LanguageManager::Instance()->Translator("hello"), "Hola");
@@ -138,7 +138,7 @@ TEST_F(LanguageTest, WithoutAnAdManagerClosingSkipsTheBannerAndStillAppliesTheLa
     auto& hello = makeTranslated("Hello", "hello");
     step();
     EXPECT_FALSE(find("Canvas/Picker")->activeSelf());
-    EXPECT_FALSE(logContains("ShowBanner requested"));
+    EXPECT_FALSE(logContains("log check !Common.ads_banner_show"));
     EXPECT_EQ(hello.text(), "Olá");
     expectSelected(1);
 }

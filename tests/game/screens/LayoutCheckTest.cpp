@@ -13,8 +13,11 @@
 #include "LayoutCheck.h"
 #include "ScreensFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "game/ads/AdManager.h"
 #include "game/framework/KORM3rdLib.h"
 #include "game/puzzle/Room.h"
+#include "engine/platform/ImageDownloader.h"
+#include "game/ads/Advertisements.h"
 #include "game/screens/MoreGamesPopupScript.h"
 
 namespace screens_test {
@@ -165,10 +168,27 @@ TEST_P(LayoutCheckTest, Popups) {
     KORM::KORM3rdLib::Existing()->ShowPopUpRate(true);
     look("rate us", 0.5);
     KORM::KORM3rdLib::Existing()->ShowPopUpRate(false);
-    // The more-games popup, as the settings panel's button opens it (with the cards the remote list gives).
+    KORM::AdManager::Existing()->ShowPopupNoAds();
+    look("no ads", 0.1);
+    KORM::AdManager::Existing()->HidePopupNoAds();
+    // The more-games popup, as the settings panel's button opens it, with three cards of a remote list.
+    Utilities::Common::more_games_json =
+        R"({"moreGameList":[{"iconLink":"https://games.example.invalid/1.png","gameTitle":"Paper Boats",)"
+        R"("gameContent":"Fold a fleet and sail it home.","gameLink":"https://games.example.invalid/1"},)"
+        R"({"iconLink":"https://games.example.invalid/2.png","gameTitle":"Night Garden",)"
+        R"("gameContent":"Plant glowing flowers by moonlight.","gameLink":"https://games.example.invalid/2"},)"
+        R"({"iconLink":"https://games.example.invalid/3.png","gameTitle":"Tiny Trains",)"
+        R"("gameContent":"Lay tracks across a toy town.","gameLink":"https://games.example.invalid/3"}]})";
+    for (int i = 0; i < 3; ++i) {
+        auto pixels = std::make_shared<std::vector<std::uint8_t>>(96 * 96 * 4, 180);
+        Advertisements::more_games_icons.push_back(engine::makeSprite(engine::DownloadedImage{96, 96, pixels}, "icon"));
+    }
+    Advertisements::moreGamesInit = true;
     find("More Games Canvas")->getComponent<MoreGamesPopupScript>()->OpenMoreGames();
     look("more games", 1.0);
     show(find("More Games Canvas/Popup"), false);
+    Advertisements::moreGamesInit = false;
+    Advertisements::more_games_icons.clear();
     show(find("KORM3rdLib/Noti Debug"));
     look("console", 0.1);
     report();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/ImageDownloader.h"
 #include "engine/platform/PlatformServices.h"
@@ -172,6 +173,75 @@ TEST_F(MoreGamesPopupTest, AnUnreadableListShowsNoCardsAndTheGameGoesOn) {
     tap(kClose);
     EXPECT_FALSE(shown(kPopup));
 }
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// The popup on every screen profile in every language: the window in the
+// safe area, each card's parts inside the card and apart from each other.
+struct LayoutCase {
+    const char* device;
+    int language;
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.device << "/" << c.language; }
+std::string layoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    static const char* const codes[] = {"EN", "PO", "HI", "SP"};
+    return std::string(info.param.device) + "_" + codes[info.param.language];
+}
+
+class MoreGamesPopupLayout : public MoreGamesPopupTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    void configure(engine::HarnessOptions& o) override { o.device = GetParam().device; }
+    static bool inside(const engine::Rect& outer, const engine::Rect& r) {
+        const float slack = 0.5f;
+        return r.xMin() >= outer.xMin() - slack && r.xMax() <= outer.xMax() + slack && r.yMin() >= outer.yMin() - slack &&
+               r.yMax() <= outer.yMax() + slack;
+    }
+    // On screen, in pixels (bottom-left origin), as a finger would find it.
+    engine::Rect rectOf(const std::string& path) {
+        const engine::Rect w = find(path)->transform().worldRect();
+        const engine::Vec2 a = engine::Camera::main().worldToScreenPoint(engine::Vec3(w.xMin(), w.yMin(), 0));
+        const engine::Vec2 b = engine::Camera::main().worldToScreenPoint(engine::Vec3(w.xMax(), w.yMax(), 0));
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+};
+
+TEST_P(MoreGamesPopupLayout, FitsTheScreenAndKeepsEachCardsPartsApart) {
+    offer(listOf({{"Paper Boats", "https://games.example.invalid/1"}, {"Night Garden", "https://games.example.invalid/2"},
+                  {"Tiny Trains", "https://games.example.invalid/3"}}),
+          3);
+    PlayerData::SetHighestRoom(1);
+    prefs().setInt("LAN", GetParam().language);
+    loadScene("Gameplay");
+    step();
+    openPopup();
+    waitReal(0.8);
+    const engine::Rect safe = engine::Screen::safeArea();
+    EXPECT_TRUE(inside(safe, rectOf(kWindow))) << "window";
+    EXPECT_TRUE(inside(safe, rectOf(kClose))) << "close button";
+    const engine::Rect viewport = rectOf("More Games Canvas/Popup/Window/Scroll/Viewport");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string card = std::string(kContent) + "/Card " + std::to_string(i);
+        const engine::Rect c = rectOf(card);
+        EXPECT_TRUE(inside(viewport, c)) << card;
+        const std::string parts[] = {"Icon", "Title", "Content", "Install"};
+        for (std::size_t a = 0; a < std::size(parts); ++a) {
+            EXPECT_TRUE(inside(c, rectOf(card + "/" + parts[a]))) << card << "/" << parts[a];
+            for (std::size_t b = a + 1; b < std::size(parts); ++b)
+                EXPECT_FALSE(rectOf(card + "/" + parts[a]).overlaps(rectOf(card + "/" + parts[b])))
+                    << card << ": " << parts[a] << " and " << parts[b];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MoreGamesPopupLayout,
+    ::testing::Values(LayoutCase{"phone", 0}, LayoutCase{"phone", 2}, LayoutCase{"tall", 1}, LayoutCase{"tall", 3},
+                      LayoutCase{"small", 2}, LayoutCase{"small", 0}, LayoutCase{"tablet", 3}, LayoutCase{"tablet", 1}),
+    layoutCaseName);
 
 }  // namespace
 }  // namespace screens_test
