@@ -1,16 +1,27 @@
 # Every folder is a module whose sources are picked up by glob, so adding a
 # file never means editing this tree. A folder with no sources yet is an
 # interface library, so modules above it still configure.
+#
+# The layering is the build's: a module's include root holds only its own
+# folder (a link into the source tree), and it sees the roots of the modules
+# it depends on, so `#include "engine/harness/..."` from engine/platform, or
+# of app/ from game/, does not compile.
 function(sr_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  if(NOT IS_SYMLINK ${root}/${dir})
+    get_filename_component(parent ${root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()

@@ -83,6 +83,10 @@ bool Harness::fail(int code, std::string message) {
 // ---------------------------------------------------------------------------
 bool Harness::setUp(const HarnessOptions& options) {
     if (engine_) return fail(1, "The harness is already set up");
+    // The log, the store and the hooks are the running engine's: a second
+    // harness must fail before it touches any of them.
+    if (Engine::current()) return fail(1, "The engine cannot start: another engine is running in this process");
+    ownsProcessState_ = true;
     options_ = options;
     failure_.clear();
     exitCode_ = 0;
@@ -189,8 +193,6 @@ bool Harness::setUpDevice() {
     }
     device_ = it->second;
     Screen::setProfile(device_);
-    // The camera is process-wide; every run starts from the same view.
-    Camera::main() = Camera{};
     return true;
 }
 
@@ -293,9 +295,10 @@ void Harness::shutDown() {
         log::info("Sticker Rooms stopped");
     }
     presenter_.reset();
-    setScreenshotHook({});
     closePrefs();
-    log::setFile({});
+    // A harness that never started touched nothing that is shared.
+    if (ownsProcessState_) log::setFile({});
+    ownsProcessState_ = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@
 #include "engine/core/Screen.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/InputDriver.h"
-#include "engine/harness/Presenter.h"
+#include "engine/platform/Presenter.h"
 
 namespace engine {
 
@@ -144,6 +144,7 @@ private:
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<InputDriver> input_;
     bool windowClosed_ = false;
+    bool ownsProcessState_ = false;  // past the check that no other engine runs
     bool captureLog_ = true;
     bool fixedStep_ = true;  // scenarios keep the fixed step even in a window
     std::string failure_;

@@ -130,8 +130,12 @@ TEST_F(RoomDragScriptTest, PanClampTable) {
         move(pictureSpot() + c.direction * 20);
         move(pictureSpot() + c.direction * 3000);  // far past the screen's edge
         release();
-        if (!std::isnan(c.x)) EXPECT_FLOAT_EQ(holder().anchoredPosition().x, c.x);
-        if (!std::isnan(c.y)) EXPECT_FLOAT_EQ(holder().anchoredPosition().y, c.y);
+        if (!std::isnan(c.x)) {
+            EXPECT_FLOAT_EQ(holder().anchoredPosition().x, c.x);
+        }
+        if (!std::isnan(c.y)) {
+            EXPECT_FLOAT_EQ(holder().anchoredPosition().y, c.y);
+        }
     }
 }
 
