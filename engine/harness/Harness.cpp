@@ -401,6 +401,23 @@ void Harness::drag(std::string_view from, std::string_view to, double seconds) {
     Vec2 a = screenPoint(from), b = screenPoint(to);
     input().drag(a, b, seconds);
 }
+void Harness::place(std::string_view path, double seconds) {
+    GameObject& held = object(path);
+    const GameObject* target = placeTargetOf(held);
+    if (!target) throw HarnessError(std::string(path) + " has no target of its own to be placed on");
+    if (!target->activeInHierarchy()) throw HarnessError("the target of " + std::string(path) + " is inactive");
+    const Vec2 from = screenPoint(path);
+    const double step = double(std::max<std::int64_t>(1, options_.stepUs));
+    const long moves = std::max(2L, std::lround(std::max(0.0, seconds) * 1e6 / step));
+    InputDriver& in = input();
+    in.press(from);
+    const Vec2 first = lerp(from, screenCentreOf(*target), 1.0f / float(moves));
+    in.move(first);
+    // Read again after the move: the target may sit in a layer that moved too.
+    const Vec2 drop = screenCentreOf(*target) - (screenCentreOf(held) - first);
+    for (long i = 2; i <= moves; ++i) in.move(lerp(first, drop, float(i - 1) / float(moves - 1)));
+    in.release(drop);
+}
 void Harness::press(std::string_view path) { input().press(screenPoint(path)); }
 void Harness::move(std::string_view path) { input().move(screenPoint(path)); }
 void Harness::release() { input().release(); }

@@ -118,6 +118,12 @@ public:
     InputDriver& input() { return *input_; }
     void tap(std::string_view path);
     void drag(std::string_view from, std::string_view to, double seconds = 0.3);
+    // Drags the object at path onto its own target (placeTargetOf): pressed
+    // at its centre, moved in a straight line over the seconds, released
+    // where the object's centre covers the target's. The held object may
+    // ride off the finger (a sticker above it): the offset is measured on
+    // the first move, so no script needs to know it.
+    void place(std::string_view path, double seconds = 0.3);
     void press(std::string_view path);
     void move(std::string_view path);
     void release();
