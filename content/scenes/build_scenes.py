@@ -23,10 +23,12 @@ def services(audio=True, settings=True, settings_fields=None):
         # The framework's root travels with its children: the copy kept from the
         # first scene brings its own rate-us popup along.
         obj("KORM3rdLib", id="korm", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True,
-                                               "_popupRate": "#ratePopup"}], children=[
+                                               "_popupRate": "#ratePopup", "_isShowDebug": True,
+                                               "_notiDebug": "#notiDebug"}], children=[
             obj("AdManager", comps=[{"type": "KORM.AdManager"}]),
             obj("FirebaseManager", comps=[{"type": "KORM.FirebaseManager"}]),
             rate_popup(),
+            console(),
         ]),
     ]
     if audio:
@@ -50,7 +52,7 @@ def rate_popup():
                          id="rateStar%d" % i, children=[icon("Filled", "icon_star", STRETCH)]))
     return obj("Rate Popup", comps=[
         {"type": "Canvas", "renderMode": 0, "sortingOrder": 95},
-        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1},
         {"type": "GraphicRaycaster"},
         {"type": "KORM.RateController", "_delayTimeShowNoButton": 2.0, "_noThankButton": "#rateNoThanks",
          "_starManTrans": "#rateStars"}], id="ratePopup", active=False, children=[
@@ -69,6 +71,27 @@ def rate_popup():
                          call("#korm", "KORM.KORM3rdLib", "ShowPopUpRate", False)],
                         id="rateNoThanks", active=False, text_color=INK, font=50),
         ]),
+    ])
+
+
+def console():
+    """The on-screen log console: hidden until the four-finger gesture shows
+    it; every line the game logs from then on lands in its one text, the
+    newest at the bottom. Its close button hides it again."""
+    return obj("Noti Debug", comps=[
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 110},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1},
+        {"type": "GraphicRaycaster"},
+        {"type": "KORM.NotiManager", "_panelNoti": "#notiPanel"},
+        {"type": "ScreenPanel", "clickSound": False}], id="notiDebug", active=False, children=[
+        obj("Panel", {"stretch": True, "offsetMin": [20, 20], "offsetMax": [-20, -120]},
+            [image("dim", color="#14101CE6", raycast=True), {"type": "RectMask2D"}], id="notiPanel", children=[
+            obj("Log", {"stretch": True, "offsetMin": [20, 20], "offsetMax": [-20, -20]},
+                [{"type": "Text", "text": "", "fontSize": 28, "color": "#F2F2F2", "alignment": 6,
+                  "raycastTarget": False}]),
+        ]),
+        round_button("Close", "btn_round_coral", "icon_close", -70, -60, 100, [call("#notiDebug", "ScreenPanel", "Hide")],
+                     anchor=[1, 1]),
     ])
 
 
@@ -224,7 +247,8 @@ def main_menu(room_list):
                 "Image": {"sprite": "room_plate"},
                 "RoomButton": {"roomID": n},
                 "Button": {"onClick": [call("#gm", "GameManager", "PlayGame", n),
-                                       call("#roomList", "ScreenPanel", "Hide")]},
+                                       call("#roomList", "ScreenPanel", "Hide"),
+                                       call("#gm", "GameManager", "CheckInterstitialAdMainMenuToGameplay")]},
                 "#caption": {"Text": {"text": r["name"], "fontSize": 34, "color": INK, "fontStyle": 1}},
                 "#emoji": {"Text": {"text": r["demo"]}},
                 "#picture": {"Image": {"sprite": "plate", "color": "#FFF1DC"}},
@@ -257,7 +281,9 @@ def main_menu(room_list):
         ]),
         obj("Main Buttons", STRETCH, id="mainButtons", children=[
             obj("Play", anchored([0.5, 0.5], 0, -60, 640, 190),
-                [image("btn_green", raycast=True), button(call("#playNext", "PlayNextRoom", "Play")),
+                [image("btn_green", raycast=True), button(call("#playNext", "PlayNextRoom", "Play"),
+                                                          call("#gm", "GameManager",
+                                                               "CheckInterstitialAdMainMenuToGameplay")),
                  tween("scale", [1.04, 1.04, 1], 0.9, ease="InOutSine", loops=-1, loop_type="Yoyo")],
                 id="playButton", children=[
                     icon("Icon", "icon_play", anchored([0, 0.5], 110, 0, 110, 110)),
@@ -498,15 +524,11 @@ def settings_panels():
             toggle_row("Sound", "settings_sound", "Sound", "icon_sound", 290, "ToggleSound", 0),
             toggle_row("Music", "settings_music", "Music", "icon_music", 140, "ToggleMusic", 0),
             toggle_row("Vibration", "settings_vibration", "Vibration", "icon_vibration", -10, "ToggleVibration", 0),
-            # The framework's picker is its manager's own object: showing it opens it again.
-            obj("Language", at(0, -170, 560, 130),
-                [image("btn_blue", raycast=True), {"type": "ScreenPanel", "panel": "Language"},
-                 button(call("#languageButton", "ScreenPanel", "Open"))], id="languageButton", children=[
-                    icon("Icon", "icon_globe", anchored([0, 0.5], 72, 0, 80, 80)),
-                    label("Label", "language_title", "Choose your language", inset(120, 0, 20, 0), 42, WHITE)]),
-            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -320, 560, 130),
+            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -200, 560, 130),
+                        [call("#moreGamesPopup", "MoreGamesPopupScript", "OpenMoreGames")],
                         id="moreGames", icon_sprite="icon_more", active=False),
-            label("Version", "settings_thanks", "Thanks for playing!", at(0, -455, 700, 60), 36, INK_SOFT, bold=False),
+            obj("Version", at(0, -455, 700, 60), [text("v", 36, INK_SOFT), {"type": "GameVersionText", "txt": "#version"}],
+                id="version"),
         ]),
     ])
     ingame = canvas("In-game Settings Canvas", id="ingameSettings", order=50, active=False, children=[
@@ -527,76 +549,268 @@ def settings_panels():
     return [menu, ingame]
 
 
-def shells():
-    days = []
-    for d in range(7):
-        x = (d % 4) * 190 - 285 if d < 4 else (d - 4) * 190 - 190
-        y = 120 if d < 4 else -130
-        if d == 6:
-            x = 190
-        days.append(obj("Day %d" % (d + 1), at(x, y, 170, 220), [image("room_plate", raycast=True), button()],
-                        children=[
-            obj("Highlight", STRETCH, [image("room_plate", color="#FFE38A")], active=False),
-            icon("Gift", "icon_gift", at(0, 20, 100, 100)),
-            obj("Claimed", at(0, 20, 90, 90), [image("icon_check", preserve=True)], active=False),
-            obj("Day", at(0, -75, 160, 50), [text(str(d + 1), 40, INK, 4, True)]),
-        ]))
-    daily = canvas("Daily Canvas", id="daily", order=50, active=False, children=[
+def more_games_popup():
+    """The promoted games: a window (the popup's first child, scaled open by code) with a
+    list of cards built from the remote list; the card template waits inactive inside it."""
+    card = obj("Card Template", at(0, 0, 800, 250),
+               [image("room_plate"), {"type": "MoreGamesCard", "icon": "#moreGameIcon", "title": "#moreGameTitle",
+                                      "content": "#moreGameContent", "installBt": "#moreGameInstall"}],
+               id="moreGameCard", active=False, children=[
+        obj("Icon", anchored([0, 0.5], 120, 0, 190, 190), [image("plate", color="#F4ECFF", preserve=True)],
+            id="moreGameIcon"),
+        obj("Title", anchored([0, 1], 395, -62, 330, 76), [text("", 40, INK, align=3, bold=True, wrap=False)],
+            id="moreGameTitle"),
+        obj("Content", anchored([0, 0], 395, 82, 330, 120), [text("", 30, INK_SOFT, align=0)], id="moreGameContent"),
+        pill_button("Install", "btn_green", "more_games_install", "Install", anchored([1, 0.5], -128, 0, 224, 100),
+                    id="moreGameInstall", font=36),
+    ])
+    window = popup_panel("Window", (900, 1240), "more_games_title", "More games", children=[
+        round_button("Close", "btn_round_coral", "icon_close", -10, -10, 110, anchor=[1, 1], id="moreGamesClose"),
+        obj("Scroll", {"stretch": True, "offsetMin": [30, 40], "offsetMax": [-30, -160]},
+            [image("dim", color="#FFFFFF00", raycast=True),
+             {"type": "ScrollRect", "content": "#moreGamesContent", "viewport": "#moreGamesViewport",
+              "horizontal": False, "vertical": True}], children=[
+            obj("Viewport", STRETCH, [{"type": "RectMask2D"}], id="moreGamesViewport", children=[
+                obj("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 0]},
+                    [{"type": "GridLayoutGroup", "cellSize": [800, 250], "spacing": [0, 24],
+                      "padding": [0, 0, 10, 10], "constraint": 1, "constraintCount": 1, "childAlignment": 1},
+                     {"type": "ContentSizeFitter", "verticalFit": 2}], id="moreGamesContent"),
+            ]),
+        ]),
+        card,
+    ])
+    popup = obj("Popup", STRETCH, [image("dim", color="#FFFFFFB3", raycast=True)], id="moreGamesPanel",
+                active=False, children=[window])
+    c = canvas("More Games Canvas", [popup], order=55, id="moreGamesPopup")
+    c["components"].append({"type": "MoreGamesPopupScript", "card": "#moreGameCard", "panel": "#moreGamesPanel",
+                            "btClose": "#moreGamesClose", "moreGameParent": "#moreGamesContent"})
+    return c
+
+
+# --- the login calendar and MyWorld -----------------------------------------------------
+MW = "#myWorldManager"
+# The catalogue, tab by tab: (name, sprite, unlock type, price). Unlock types:
+# 0 free, 1 gold, 2 rewarded ad. Option i of a tab carries the tab's prefix + i.
+MW_ROOMS = [("Cozy", "mw_room_0", 1, 0), ("Mint", "mw_room_1", 1, 100), ("Lilac", "mw_room_2", 2, 0),
+            ("Sunny", "mw_room_3", 1, 0), ("Sky", "mw_room_4", 1, 300), ("Rose", "mw_room_5", 2, 0)]
+MW_BGS = [("Meadow", "mw_bg_0", 1, 0), ("Sunset", "mw_bg_1", 1, 100), ("Ocean", "mw_bg_2", 2, 0),
+          ("Candy", "mw_bg_3", 1, 200), ("Night", "mw_bg_4", 2, 0), ("Forest", "mw_bg_5", 1, 300)]
+MW_BIG = [("Sofa", "mw_big_0", 1, 0), ("Bed", "mw_big_1", 1, 60), ("Chair", "mw_big_2", 2, 0),
+          ("Piano", "mw_big_3", 1, 150), ("TV", "mw_big_4", 1, 100), ("Bath", "mw_big_5", 2, 0),
+          ("Door", "mw_big_6", 1, 80), ("Plant", "mw_big_7", 1, 40)]
+MW_MASCOTS = [("Cat", "mw_mascot_0", 1, 0), ("Dog", "mw_mascot_1", 1, 50), ("Bunny", "mw_mascot_2", 2, 0),
+              ("Panda", "mw_mascot_3", 1, 120), ("Fox", "mw_mascot_4", 1, 80), ("Bear", "mw_mascot_5", 2, 0),
+              ("Frog", "mw_mascot_6", 1, 60), ("Penguin", "mw_mascot_7", 1, 100)]
+MW_HANGING = [("Picture", "mw_hang_0", 1, 0), ("Clock", "mw_hang_1", 1, 40), ("Lantern", "mw_hang_2", 2, 0),
+              ("Chime", "mw_hang_3", 1, 70), ("Disco Ball", "mw_hang_4", 1, 150), ("Kite", "mw_hang_5", 2, 0)]
+MW_GROUPS = [("Garden", "mw_group_0"), ("Holiday", "mw_group_1"), ("Beach", "mw_group_2"), ("Space", "mw_group_3")]
+MW_TABS = [("Rooms", "mw_tab_room"), ("Backgrounds", "mw_tab_bg"), ("Big Items", "mw_tab_big"),
+           ("Mascots", "mw_tab_mascot"), ("Hanging", "mw_tab_hang"), ("Groups", "mw_tab_group")]
+MW_PREFIXES = ["room-", "bg-", "big-", "mascot-", "hang-", "group-"]
+# Option cards: four to a row, two rows show without scrolling.
+MW_CARD = (230, 170)
+
+
+def daily_day(d):
+    """Day d + 1: child 0 its highlight, child 1 the reward picture that takes the
+    sparkle, child 2 its claimed mark; then its number and what it pays."""
+    rewards = [("icon_gold", "20"), ("icon_hint", "x1"), ("icon_gold", "50"), ("icon_freeze", "x1"),
+               ("icon_gold", "70"), ("icon_magnet", "x1"), ("icon_gold", "100")]
+    sprite, amount = rewards[d]
+    x = (d % 4) * 200 - 300 if d < 4 else (d - 4) * 200 - 200
+    y = 165 if d < 4 else -105
+    # The seventh day pays its gold and the item group the preview below shows.
+    reward_rect = at(-34, 15, 90, 90) if d == 6 else at(0, 15, 110, 110)
+    kids = [
+        obj("Highlight", STRETCH, [image("daily_highlight")], active=False),
+        icon("Reward", sprite, reward_rect),
+        obj("Claimed", STRETCH, [image("daily_claimed")], active=False, children=[
+            icon("Tick", "icon_check", at(0, 15, 100, 100))]),
+        label("Day", "daily_day_%d" % (d + 1), "Day %d" % (d + 1), anchored([0.5, 1], 0, -30, 170, 46), 34, INK),
+        obj("Amount", anchored([0.5, 0], 0, 32, 170, 50), [text(amount, 38, INK, 4, True)]),
+    ]
+    if d == 6:
+        kids.append(icon("Gift", "icon_gift", at(44, 15, 70, 70)))
+    return obj("Day %d" % (d + 1), at(x, y, 180, 250), [image("room_plate", raycast=True), button()],
+               id="dailyDay%d" % d, children=kids)
+
+
+def daily_calendar():
+    previews = [icon("Group %d" % i, sprite, at(230, 0, 110, 110), id="dailyGroup%d" % i, active=False)
+                for i, (_, sprite) in enumerate(MW_GROUPS)]
+    return canvas("Daily Canvas", id="daily", order=50, active=False, children=[
         dim(),
-        popup_panel("Panel", (900, 1000), "daily_title", "Daily Rewards", children=[
+        popup_panel("Panel", (900, 1100), "daily_title", "Daily Rewards", children=[
             round_button("Close", "btn_round_coral", "icon_close", -10, -10, 110, anchor=[1, 1], id="closeDaily"),
             obj("Gold", anchored([0.5, 1], 0, -200, 300, 90), [image("pill_dark")], children=[
                 icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
                 obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldDaily")]),
-            obj("Days", at(0, -60, 860, 560), children=days),
-            label("Message", "daily_message", "Come back every day for a gift", at(0, -400, 760, 80), 42, INK_SOFT,
+            obj("Days", at(0, 0, 860, 560), children=[daily_day(d) for d in range(7)]),
+            # The item group the coming seventh day gives (or the one just won).
+            obj("Group Preview", at(0, -320, 760, 130), [image("plate_soft")], id="dailyGroupArea", children=[
+                label("Label", "daily_group_gift", "Day 7 gift:", at(-90, 0, 480, 100), 42, INK, align=5),
+            ] + previews),
+            label("Message", "daily_message", "Come back every day for a gift", at(0, -460, 780, 80), 40, INK_SOFT,
                   bold=False),
         ]),
     ])
-    my_world = canvas("MyWorld Canvas", id="myWorld", order=10, active=False, children=[
-        obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
-            round_button("Back", "btn_round_coral", "icon_home", 90, 0, 120, anchor=[0, 0.5], id="myWorldBack"),
-            label("Title", "my_world_title", "My World", at(0, 0, 500, 110), 70),
-            obj("Gold", anchored([1, 0.5], -170, 0, 280, 100), [image("pill_dark")], children=[
-                icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
-                obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldMyWorld")]),
-        ])]),
-        obj("Room", at(0, 60, 960, 960), [image("panel")], children=[
-            icon("House", "icon_myworld", at(0, 80, 420, 420)),
-            label("Message", "my_world_message", "Your own room to decorate", at(0, -280, 800, 100), 52, INK_SOFT),
+
+
+def daily_manager():
+    return obj("DailyManager", comps=[{"type": "DailyManager", "dailyButtons": ["#dailyDay%d" % d for d in range(7)],
+                                       "mwUnlock": ["#dailyGroup%d" % i for i in range(len(MW_GROUPS))],
+                                       "sparkleMat": "sparkle"}])
+
+
+def mw_buy_button(unlock, price, calls, option_id):
+    """A locked option's purchase button: its price in gold, free, or a rewarded ad."""
+    if unlock == 2:
+        kids = [icon("Ad", "icon_ad", STRETCH)]
+        sprite = "btn_purple"
+    elif price == 0:
+        kids = [label("Label", "my_world_free", "Free", STRETCH, 34, WHITE)]
+        sprite = "btn_green"
+    else:
+        kids = [icon("Coin", "icon_gold", anchored([0, 0.5], 30, 0, 44, 44)),
+                obj("Price", inset(52, 0, 10, 0), [text(str(price), 34, WHITE, 4, True)])]
+        sprite = "btn_gold"
+    return obj("Buy Btn", anchored([0.5, 0], 0, 34, 170, 60), [image(sprite, raycast=True), button(*calls)],
+               id=option_id + "Buy", children=kids)
+
+
+def mw_static_option(tab, i, entry):
+    """A room or background: child 0 its picture (for a background, the picture
+    in its frame), child 1 its tick, then its purchase button."""
+    _, sprite, unlock, price = entry
+    oid = "mw%s%d" % ("Room" if tab == 0 else "Bg", i)
+    choose = call(MW, "MyWorldManager", "ChangeRoom" if tab == 0 else "ChangeBackground", i)
+    picture = obj("Picture", at(0, 22, 190, 110), [image(sprite)])
+    first = picture if tab == 0 else obj("Frame", at(0, 22, 190, 110), [image("plate")], children=[
+        obj("Picture", inset(6, 6, 6, 6), [image(sprite)])])
+    comps = [image("room_plate", raycast=True), button(choose),
+             {"type": "StaticItemOption", "itemID": MW_PREFIXES[tab] + str(i), "itemButton": "#" + oid,
+              "unlockType": unlock, "price": price, "purchaseButton": "#" + oid + "Buy"}]
+    return obj(str(i), at(0, 0, *MW_CARD), comps, id=oid, children=[
+        first,
+        obj("Tick", anchored([1, 1], -28, -28, 56, 56), [image("icon_check", preserve=True)], active=False),
+        mw_buy_button(unlock, price, [call(MW, "MyWorldManager", "PurchaseStaticItem", "#" + oid, "object")], oid),
+    ])
+
+
+def mw_item_option(tab, i, entry):
+    """A decoration: tapped when unlocked, it places one more in the room."""
+    _, sprite, unlock, price = entry
+    oid = "mw%s%d" % (["", "", "Big", "Mascot", "Hang"][tab], i)
+    comps = [image("room_plate", raycast=True), button(),
+             {"type": "ItemOption", "itemID": MW_PREFIXES[tab] + str(i), "itemSprite": sprite,
+              "itemButton": "#" + oid, "unlockType": unlock, "price": price, "purchaseButton": "#" + oid + "Buy"}]
+    return obj(str(i), at(0, 0, *MW_CARD), comps, id=oid, children=[
+        icon("Picture", sprite, at(0, 22, 110, 110)),
+        mw_buy_button(unlock, price, [call("#" + oid, "ItemOption", "PurchaseItem")], oid),
+    ])
+
+
+def mw_group_option(i, entry):
+    _, sprite = entry
+    oid = "mwGroup%d" % i
+    return obj(str(i), at(0, 0, *MW_CARD), [image("room_plate"),
+                                            {"type": "ItemGroupOption", "groupID": "group-%d" % i,
+                                             "lockGO": "#" + oid + "Lock"}], id=oid, children=[
+        icon("Picture", sprite, at(0, 10, 130, 130)),
+        obj("Lock", STRETCH, [image("room_plate_locked", color="#E9E4EEE0")], id=oid + "Lock", children=[
+            icon("Lock", "icon_lock", at(0, 22, 70, 70)),
+            label("Label", "my_world_group_lock", "Day 7 gift", anchored([0.5, 0], 0, 34, 210, 50), 30, INK_SOFT)]),
+    ])
+
+
+def mw_page(k, name, options):
+    """A tab's page: its options in a grid inside a scroll view."""
+    return obj(name, STRETCH, [image("dim", color="#FFFFFF00", raycast=True),
+                               {"type": "ScrollRect", "content": "#mwContent%d" % k, "viewport": "#mwViewport%d" % k,
+                                "horizontal": False, "vertical": True}], id="mwPage%d" % k, active=k == 0, children=[
+        obj("Viewport", STRETCH, [{"type": "RectMask2D"}], id="mwViewport%d" % k, children=[
+            obj("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 0]},
+                [{"type": "GridLayoutGroup", "cellSize": list(MW_CARD), "spacing": [20, 20],
+                  "padding": [0, 0, 10, 10], "constraint": 1, "constraintCount": 4, "childAlignment": 1},
+                 {"type": "ContentSizeFitter", "verticalFit": 2}], id="mwContent%d" % k, children=options),
         ]),
-        # The room pictures to choose from. The catalogue (prices, unlocking, the other
-        # tabs) comes with MyWorld itself; for now room 0 is the player's and room 3 the
-        # free one the first visit leads to.
-        obj("Rooms", at(0, -660, 1040, 280), children=[
-            my_world_room(0, "icon_sofa", -366), my_world_room(1, "icon_lamp", -122, locked=True),
-            my_world_room(2, "icon_plant", 122, locked=True), my_world_room(3, "icon_house", 366, free=True),
+    ])
+
+
+def mw_tab_header(k, name, sprite):
+    """A tab's header: its selected look and its unselected look."""
+    w = 160
+    return obj(name, at(-425 + k * 170, 0, w, 100), [image("dim", color="#FFFFFF00", raycast=True),
+                                                      button(call(MW, "MyWorldManager", "ToggleItemTab", k))],
+               children=[
+        obj("On", STRETCH, [image("btn_gold")], id="mwTabOn%d" % k, active=k == 0, children=[
+            icon("Icon", sprite, at(0, 0, 70, 70))]),
+        obj("Off", STRETCH, [image("btn_gray")], id="mwTabOff%d" % k, active=k != 0, children=[
+            icon("Icon", sprite, at(0, 0, 62, 62))]),
+    ])
+
+
+def my_world_screen():
+    pages = [
+        mw_page(0, "Rooms", [mw_static_option(0, i, e) for i, e in enumerate(MW_ROOMS)]),
+        mw_page(1, "Backgrounds", [mw_static_option(1, i, e) for i, e in enumerate(MW_BGS)]),
+        mw_page(2, "Big Items", [mw_item_option(2, i, e) for i, e in enumerate(MW_BIG)]),
+        mw_page(3, "Mascots", [mw_item_option(3, i, e) for i, e in enumerate(MW_MASCOTS)]),
+        mw_page(4, "Hanging", [mw_item_option(4, i, e) for i, e in enumerate(MW_HANGING)]),
+        mw_page(5, "Groups", [mw_group_option(i, e) for i, e in enumerate(MW_GROUPS)]),
+    ]
+    return canvas("MyWorld Canvas", id="myWorld", order=10, active=False, children=[
+        obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[
+            obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
+                round_button("Back", "btn_round_coral", "icon_home", 90, 0, 120, anchor=[0, 0.5], id="myWorldBack"),
+                label("Title", "my_world_title", "My World", at(0, 0, 500, 110), 70),
+                obj("Gold", anchored([1, 0.5], -170, 0, 280, 100), [image("pill_dark")], children=[
+                    icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
+                    obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldMyWorld")]),
+            ]),
+            # Between the header and the catalogue: the room picture, and inside it
+            # the decorations placed (moved by a drag, kept inside the picture).
+            obj("Room Area", inset(20, 540, 20, 265), children=[
+                obj("Room", at(0, 0, 880, 600), [image("mw_room_0")], id="mwRoomImage", children=[
+                    obj("Floor", {"anchorMin": [0, 0], "anchorMax": [1, 0.28], "size": [0, 0]},
+                        [image("mw_floor")]),
+                    obj("Items", STRETCH, id="mwItems"),
+                ]),
+                obj("Tutorial", anchored([0.5, 1], 0, -10, 940, 130, pivot=[0.5, 1]), [image("plate")],
+                    id="myWorldTutorial", active=False, children=[
+                    obj("Text", inset(20, 0, 20, 0), [text("", 42, INK, 4, True), lang("my_world_tutorial_select")],
+                        id="myWorldTutorialText")]),
+            ]),
+            obj("Catalogue", anchored([0.5, 0], 0, 20, 1040, 500, pivot=[0.5, 0]), [image("panel", raycast=True)],
+                children=[
+                obj("Tabs", anchored([0.5, 1], 0, -65, 1020, 100), children=[
+                    mw_tab_header(k, n, sp) for k, (n, sp) in enumerate(MW_TABS)]),
+                obj("Pages", inset(20, 15, 20, 125), children=pages),
+            ]),
         ]),
-        obj("Tutorial", at(0, 630, 940, 130), [image("plate")], id="myWorldTutorial", active=False, children=[
-            obj("Text", inset(20, 0, 20, 0), [text("", 44, INK, 4, True)], id="myWorldTutorialText")]),
         obj("Hand", at(300, -900, 150, 150), [image("icon_hand", preserve=True)], id="myWorldHand", active=False),
     ])
-    return [daily, my_world]
 
 
-def my_world_room(i, sprite, x, locked=False, free=False):
-    """A room option: its picture (child 0) and its tick (child 1), then a lock or the free room's button."""
-    choose = [call("#myWorldManager", "MyWorldManager", "ChangeRoom", i)]
-    kids = [
-        icon("Picture", sprite, at(0, 30, 140, 140)),
-        obj("Tick", anchored([1, 1], -34, -34, 60, 60), [image("icon_check", preserve=True)], id="myWorldTick%d" % i,
-            active=i == 0),
-    ]
-    if locked:
-        kids.append(obj("Lock", STRETCH, [image("room_plate_locked")], children=[
-            icon("Lock", "icon_lock", at(0, 30, 90, 90))]))
-    if free:
-        kids.append(pill_button("Buy Btn", "btn_green", "my_world_free", "Free", anchored([0.5, 0], 0, 50, 180, 72),
-                                choose, font=40))
-    comps = [image("room_plate", raycast=True)]
-    if not locked:
-        comps.append(button(*choose))
-    return obj(str(i), at(x, 0, 220, 260), comps, id="myWorldRoom%d" % i, children=kids)
+def my_world_manager():
+    statics = lambda tab, n: ["#mw%s%d" % (tab, i) for i in range(n)]
+    return obj("MyWorldManager", id="myWorldManager", comps=[{
+        "type": "MyWorldManager",
+        "itemTabONButtons": ["#mwTabOn%d" % k for k in range(6)],
+        "itemTabOFFButtons": ["#mwTabOff%d" % k for k in range(6)],
+        "itemTabs": ["#mwPage%d" % k for k in range(6)],
+        "roomImage": "#mwRoomImage", "myWorldBG": "#bgMyWorld", "RoomGO": "#mwItems",
+        "roomButtons": statics("Room", len(MW_ROOMS)), "bgButtons": statics("Bg", len(MW_BGS)),
+        "bigButtons": statics("Big", len(MW_BIG)), "mascotButtons": statics("Mascot", len(MW_MASCOTS)),
+        "hangButtons": statics("Hang", len(MW_HANGING)), "groupButtons": statics("Group", len(MW_GROUPS)),
+        "placeableItemPrefab": "myworld/PlaceableItem",
+        "handTutorial": "#myWorldHand", "tutorial": "#myWorldTutorial", "tutorialText": "#myWorldTutorialText"}])
+
+
+def shells():
+    # The phone stand-in's device keys, the frame rate and the end of the analytics session.
+    device_keys = obj("ButtonMobile", comps=[{"type": "ButtonMobile"}])
+    return [daily_calendar(), my_world_screen(), device_keys]
 
 
 def overlays():
@@ -664,7 +878,7 @@ def language_picker():
             label("Label", key, name, STRETCH, 56, INK)]))
     return obj("Language", comps=[
         {"type": "Canvas", "renderMode": 0, "sortingOrder": 100},
-        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1},
         {"type": "GraphicRaycaster"},
         {"type": "KORM.LanguageManager", "_languageBtnManager": "#languageButtons",
          "_selectedLan": "language_selected", "_normalLan": "language_normal"}], children=[
@@ -746,12 +960,9 @@ def gameplay_scene():
     objs += [
         obj("NativeAdsManager", comps=[{"type": "NativeAdsManager"}]),
         obj("FirebaseAnalyticsManager", comps=[{"type": "FirebaseAnalyticsManager"}]),
-        obj("MyWorldManager", id="myWorldManager", comps=[{
-            "type": "MyWorldManager", "roomButtons": ["#myWorldRoom%d" % i for i in range(4)],
-            "roomTicks": ["#myWorldTick%d" % i for i in range(4)], "handTutorial": "#myWorldHand",
-            "tutorial": "#myWorldTutorial", "tutorialText": "#myWorldTutorialText"}]),
+        my_world_manager(),
         # Before the screen controller: its creation asks the calendar for the badge.
-        obj("DailyManager", comps=[{"type": "DailyManager"}]),
+        daily_manager(),
         obj("GameManager", id="gm", comps=[{"type": "GameManager", "rooms": [r["file"] for r in normal],
                                               "bigRooms": [r["file"] for r in rooms("big")], "roomHolder": "#holder",
                                               "roomButtons": ["#room%d" % (i + 1) for i in range(len(normal))]}]),
@@ -766,6 +977,7 @@ def gameplay_scene():
     objs += shells()
     objs += victory_lose()
     objs += settings_panels()
+    objs.append(more_games_popup())
     objs += overlays()
     return objs
 

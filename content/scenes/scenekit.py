@@ -70,9 +70,12 @@ def image(sprite=None, color=None, raycast=False, preserve=False, **extra):
     return c
 
 
-def text(value, size, color=INK, align=4, bold=False, wrap=True):
+def text(value, size, color=INK, align=4, bold=False, wrap=True, min_size=None):
+    """A label that shrinks (down to min_size, 60% by default) when its
+    language's words do not fit its box at size; it wraps only between words."""
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False}
+         "raycastTarget": False, "resizeTextForBestFit": True,
+         "resizeTextMinSize": min_size or max(12, int(size * 0.6)), "resizeTextMaxSize": size}
     if bold:
         c["fontStyle"] = 1
     if not wrap:
@@ -132,7 +135,7 @@ def bob(y, dy=24, duration=1.6, delay=0):
 
 def canvas(name, children, order=0, id=None, active=True, raycast=True):
     comps = [{"type": "Canvas", "renderMode": 0, "sortingOrder": order},
-             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}]
+             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1}]
     if raycast:
         comps.append({"type": "GraphicRaycaster"})
     return obj(name, comps=comps, children=children, id=id, active=active)

@@ -25,6 +25,11 @@ AppState& app() {
 
 SR_RUN_STATE_RESET("the application settings") { app() = AppState{}; }
 
+#ifndef SR_APP_VERSION
+#define SR_APP_VERSION "0.0.0"
+#endif
+std::string Application::buildVersion() { return SR_APP_VERSION; }
+
 Application::Config& Application::config() { return app().config; }
 const std::string& Application::identifier() { return app().config.identifier; }
 const std::string& Application::version() { return app().config.version; }

@@ -13,6 +13,8 @@ class Application {
 public:
     static const std::string& identifier();
     static const std::string& version();
+    // The version the build was made as (the project's version).
+    static std::string buildVersion();
     static void quit();  // the loop ends after this frame; quit hooks run
     static bool isQuitting();
     static bool isAndroid();
@@ -30,7 +32,7 @@ public:
     // Settings (harness / tests).
     struct Config {
         std::string identifier = "com.stickerrooms.game";
-        std::string version = "0.1.0";
+        std::string version = buildVersion();
         bool android = false;
         bool internet = true;
         std::filesystem::path dataDir;

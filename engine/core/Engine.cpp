@@ -145,7 +145,7 @@ void Engine::frame(std::int64_t unscaledDeltaUs) {
     // 1. Clocks.
     std::int64_t dt = std::clamp<std::int64_t>(unscaledDeltaUs, 0, kMaxStepUs);
     clocks_.unscaledDeltaUs = dt;
-    clocks_.deltaUs = std::llround(double(dt) * double(clocks_.timeScale));
+    clocks_.deltaUs = gameTimeHolds_ > 0 ? 0 : std::llround(double(dt) * double(clocks_.timeScale));
     clocks_.gameUs += clocks_.deltaUs;
     clocks_.realUs += dt;
     clocks_.frameCount++;

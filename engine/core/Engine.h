@@ -122,6 +122,11 @@ public:
     // Background / foreground notification; hooks run in the platform phase.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    // Game time stands still while held (a stand-in's full-screen ad is on
+    // screen, as the platform pauses the player under an ad); real time runs
+    // on. Counted: every hold needs its release.
+    void holdGameTime(bool hold) { gameTimeHolds_ += hold ? 1 : -1; }
+    bool gameTimeHeld() const { return gameTimeHolds_ > 0; }
 
     // --- bookkeeping used by GameObject/Component ------------------------------
     void registerComponent(Component* c);
@@ -198,6 +203,7 @@ private:
     bool shutDown_ = false;
     bool paused_ = false;
     bool pauseChanged_ = false;
+    int gameTimeHolds_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 
 #include "engine/core/Object.h"
@@ -12,7 +13,7 @@ struct State {
     bool echo = false;
     bool capture = true;
     std::ofstream file;
-    std::vector<LogEntry> lines;
+    std::deque<LogEntry> lines;
 };
 State& state() {
     static State s;
@@ -41,7 +42,11 @@ void write(LogLevel level, std::string_view text, const Object* context) {
         s.file << '\n';
         s.file.flush();
     }
-    if (s.capture) s.lines.push_back({level, std::string(text), std::move(ctx)});
+    if (s.capture) {
+        s.lines.push_back({level, std::string(text), std::move(ctx)});
+        // A long headless session keeps only the newest lines in memory (the file has them all).
+        if (s.lines.size() > kCapturedLines) s.lines.pop_front();
+    }
 }
 void info(std::string_view text, const Object* context) { write(LogLevel::Info, text, context); }
 void warning(std::string_view text, const Object* context) { write(LogLevel::Warning, text, context); }
@@ -63,7 +68,7 @@ void setCapture(bool on) {
 }
 std::vector<LogEntry> captured() {
     std::lock_guard lock(state().mutex);
-    return state().lines;
+    return {state().lines.begin(), state().lines.end()};
 }
 void clearCaptured() {
     std::lock_guard lock(state().mutex);

@@ -31,7 +31,8 @@ void setEcho(bool toStderr);
 void setFile(const std::filesystem::path& file);  // empty path closes it
 void setCapture(bool on);
 
-// Captured lines (a copy), and helpers for tests.
+// Captured lines (a copy of the newest kCapturedLines), and helpers for tests.
+inline constexpr std::size_t kCapturedLines = 10000;
 std::vector<LogEntry> captured();
 void clearCaptured();
 bool contains(std::string_view needle, LogLevel level);

@@ -38,8 +38,19 @@ struct OptionSpec {
 const std::map<std::string, OptionSpec, std::less<>>& specs() {
     static const std::map<std::string, OptionSpec, std::less<>> table = {
         {"--headless", {false, [](HarnessOptions& o, const std::string&) { o.headless = true; }}},
-        {"--data-dir", {true, [](HarnessOptions& o, const std::string& v) { o.dataDir = v; }}},
-        {"--content", {true, [](HarnessOptions& o, const std::string& v) { o.contentDir = v; }}},
+        {"--data-dir",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              // Empty would fall back to the player's own data dir.
+              if (v.empty()) throw Problem{"--data-dir wants a folder, not an empty text"};
+              o.dataDir = v;
+          }}},
+        {"--content",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v.empty()) throw Problem{"--content wants a folder, not an empty text"};
+              o.contentDir = v;
+          }}},
         {"--step-us",
          {true,
           [](HarnessOptions& o, const std::string& v) {
@@ -60,10 +71,17 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
          {true,
           [](HarnessOptions& o, const std::string& v) {
               auto s = parseNumber(v);
-              if (!s || *s < 0) throw Problem{"--seconds wants a number of seconds (0 or more), not \"" + v + "\""};
+              if (!s || *s < 0 || *s > kLongestSeconds)
+                  throw Problem{"--seconds wants a number of seconds from 0 to " + std::to_string(std::int64_t(kLongestSeconds)) +
+                                ", not \"" + v + "\""};
               o.seconds = *s;
           }}},
-        {"--scenario", {true, [](HarnessOptions& o, const std::string& v) { o.scenario = v; }}},
+        {"--scenario",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v.empty()) throw Problem{"--scenario wants a file, not an empty text"};
+              o.scenario = v;
+          }}},
         {"--screenshot", {true, [](HarnessOptions& o, const std::string& v) { o.screenshot = v; }}},
         {"--device", {true, [](HarnessOptions& o, const std::string& v) { o.device = v; }}},
         {"--dev-keys", {false, [](HarnessOptions& o, const std::string&) { o.devKeys = true; }}},
@@ -76,6 +94,20 @@ const std::map<std::string, OptionSpec, std::less<>>& specs() {
               o.autoplay = int(*n);
           }}},
         {"--verbose", {false, [](HarnessOptions& o, const std::string&) { o.verbose = true; }}},
+        {"--platform",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v != "desktop" && v != "android")
+                  throw Problem{"--platform wants desktop or android, not \"" + v + "\""};
+              o.android = v == "android";
+          }}},
+        {"--remote-config",
+         {true,
+          [](HarnessOptions& o, const std::string& v) {
+              if (v.empty()) throw Problem{"--remote-config wants a file or an http(s) address"};
+              o.remoteConfig = v;
+          }}},
+        {"--services", {true, [](HarnessOptions& o, const std::string& v) { o.servicesPlan = v; }}},
     };
     return table;
 }
@@ -106,6 +138,12 @@ std::string usageText() {
            "  --scene NAME        first scene (default: content/config.json \"firstScene\")\n"
            "  --autoplay N        let the game play N rounds by itself\n"
            "  --verbose           echo the engine log to stderr\n"
+           "  --platform NAME     desktop (default) or android: the phone stand-in, with its Home and Menu keys\n"
+           "  --remote-config FILE|URL\n"
+           "                      remote tuning from a file or a web server (default\n"
+           "                      content/remote/default.json; see docs/remote-config.md)\n"
+           "  --services FILE     what the stand-in ad and consent SDKs answer (see docs/services.md;\n"
+           "                      default content/services/default.json)\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed (a scenario expectation, a scene that\n"

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+// The longest time a run, a scenario wait or a clock move may ask for: a
+// century, whose microseconds still fit the engine's 64-bit clocks. Past it a
+// value would overflow and end the run at once.
+inline constexpr double kLongestSeconds = 100.0 * 365 * 86400;
+
 struct CommandLine {
     enum class Outcome { Run, Help, Error };
     Outcome outcome = Outcome::Run;

@@ -1,6 +1,13 @@
 #include "engine/harness/DataDir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -42,25 +49,40 @@ fs::path freeBadName(const fs::path& file) {
     }
 }
 
+// Said once, on stderr whatever the log's echo, and in the log.
+void tellPlayer(const std::string& text) {
+    std::fprintf(stderr, "sticker-rooms: %s\n", text.c_str());
+    log::error(text);
+}
+
+std::unique_ptr<PrefsStore> inMemoryBecause(const std::string& why) {
+    tellPlayer("Progress cannot be saved: " + why + "; this run keeps its progress in memory only");
+    return PrefsStore::openInMemory();
+}
+
 }  // namespace
 
-std::unique_ptr<PrefsStore> openPrefsStoreOrMoveAside(const std::filesystem::path& file) {
+std::unique_ptr<PrefsStore> openPrefsStoreOrMoveAside(const std::filesystem::path& file, bool folderWritable) {
+    std::error_code ec;
+    if (!folderWritable) {
+        // What is stored still counts: read it, write nothing.
+        if (fs::exists(file, ec)) return PrefsStore::openReadOnly(file);
+        return inMemoryBecause("the data folder " + file.parent_path().string() + " cannot be written");
+    }
     try {
         return PrefsStore::open(file);
     } catch (const PrefsError& first) {
-        std::error_code ec;
         if (!fs::exists(file, ec)) {
             // Nothing to move: the folder itself is the trouble.
-            log::error(std::string("Preference store cannot be created: ") + first.what() +
-                       "; this run keeps its preferences in memory only");
-            return PrefsStore::openInMemory();
+            return inMemoryBecause(std::string("the preference store cannot be created (") + first.what() + ")");
         }
+        // A healthy store that is busy, locked or unreadable stays as it is.
+        if (first.cause != PrefsError::Cause::NotAStore) throw;
         fs::path bad = freeBadName(file);
         fs::rename(file, bad, ec);
         if (ec) {
-            log::error(std::string("Preference store cannot be opened: ") + first.what() + "; moving it aside to " +
-                       bad.string() + " failed (" + ec.message() + "); this run keeps its preferences in memory only");
-            return PrefsStore::openInMemory();
+            return inMemoryBecause(std::string("the preference store cannot be opened (") + first.what() +
+                                   ") and moving it aside to " + bad.string() + " failed (" + ec.message() + ")");
         }
         for (const char* journal : {"-wal", "-shm"}) {
             fs::path j = withSuffix(file, journal);
@@ -71,11 +93,32 @@ std::unique_ptr<PrefsStore> openPrefsStoreOrMoveAside(const std::filesystem::pat
         try {
             return PrefsStore::open(file);
         } catch (const PrefsError& second) {
-            log::error(std::string("A fresh preference store cannot be created either: ") + second.what() +
-                       "; this run keeps its preferences in memory only");
-            return PrefsStore::openInMemory();
+            return inMemoryBecause(std::string("a fresh preference store cannot be created either (") + second.what() +
+                                   ")");
         }
     }
+}
+
+DataDirLock::DataDirLock(const std::filesystem::path& dir) : file_(dir / "sticker-rooms.lock") {
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        problem_ = std::strerror(errno);
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        outcome_ = Outcome::Held;
+        return;
+    }
+    const int err = errno;
+    ::close(fd_);
+    fd_ = -1;
+    if (err == EWOULDBLOCK) outcome_ = Outcome::HeldElsewhere;
+    else problem_ = std::strerror(err);
+}
+
+DataDirLock::~DataDirLock() {
+    // Closing the descriptor drops the lock; the file stays for the next launch.
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace engine

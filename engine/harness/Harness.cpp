@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
@@ -83,21 +85,22 @@ bool Harness::fail(int code, std::string message) {
 // ---------------------------------------------------------------------------
 bool Harness::setUp(const HarnessOptions& options) {
     if (engine_) return fail(1, "The harness is already set up");
-    // The log, the store and the hooks are the running engine's: a second
-    // harness must fail before it touches any of them.
-    if (Engine::current()) return fail(1, "The engine cannot start: another engine is running in this process");
-    ownsProcessState_ = true;
+    // The log, the store, the device and the hooks are the running engine's:
+    // a second harness fails before it touches any of them.
+    const bool anotherEngine = Engine::current() != nullptr;
     options_ = options;
     failure_.clear();
     exitCode_ = 0;
     windowClosed_ = false;
 
-    log::setEcho(options_.verbose);
     // Scenarios and tests read the captured log; a long windowed session
     // should not hoard every line in memory.
     captureLog_ = options_.headless || !options_.scenario.empty();
-    log::setCapture(captureLog_);
-    log::clearCaptured();
+    if (!anotherEngine) {
+        log::setEcho(options_.verbose);
+        log::setCapture(captureLog_);
+        log::clearCaptured();
+    }
 
     std::error_code ec;
     contentDir_ = options_.contentDir.empty() ? findContentDir({}) : options_.contentDir;
@@ -106,6 +109,21 @@ bool Harness::setUp(const HarnessOptions& options) {
     contentDir_ = fs::absolute(contentDir_, ec);
 
     if (!setUpDataDir()) return false;
+    if (dataDirWritable_) {
+        // One launch per data dir: two would interleave their read-add-writes.
+        dataDirLock_ = std::make_unique<DataDirLock>(dataDir_);
+        if (dataDirLock_->outcome() == DataDirLock::Outcome::HeldElsewhere) {
+            dataDirLock_.reset();
+            return fail(1, "Sticker Rooms is already running with the data dir " + dataDir_.string() +
+                               " (another launch holds " + (dataDir_ / "sticker-rooms.lock").string() +
+                               "); close it first or pass another --data-dir");
+        }
+        if (dataDirLock_->outcome() == DataDirLock::Outcome::Unavailable)
+            log::warning("The data dir lock " + dataDirLock_->file().string() + " cannot be taken (" +
+                         dataDirLock_->problem() + "); a second launch on this data dir would not be stopped");
+    }
+    if (anotherEngine) return fail(1, "The engine cannot start: another engine is running in this process");
+    ownsProcessState_ = true;
     // Every launch appends; past a few megabytes the older half of the
     // history moves to engine.log.old so the file never grows without end.
     const fs::path logFile = dataDir_ / "engine.log";
@@ -123,13 +141,14 @@ bool Harness::setUp(const HarnessOptions& options) {
     app.dataDir = dataDir_;
     if (cfg.identifier) app.identifier = *cfg.identifier;
     if (cfg.version) app.version = *cfg.version;
+    app.android = options_.android;
     Application::config() = app;
     setDevKeysEnabled(options_.devKeys);
     // Headless runs repeat exactly, random draws included; a player's
     // launches differ.
     Random::seed(options_.headless ? kHeadlessSeed : std::random_device{}());
 
-    openPrefs();
+    if (!openPrefs()) return false;
 
     try {
         EngineConfig ec2;
@@ -176,9 +195,15 @@ bool Harness::setUpDataDir() {
     std::error_code ec;
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     fs::create_directories(dataDir_, ec);
-    if (ec || !fs::is_directory(dataDir_, ec))
-        return fail(1, "The data folder " + dataDir_.string() + " cannot be created" + (ec ? ": " + ec.message() : ""));
     dataDir_ = fs::absolute(dataDir_, ec);
+    // A folder that cannot be written still lets the player play: the store
+    // then keeps progress in memory and says so (openPrefs).
+    dataDirWritable_ = fs::is_directory(dataDir_, ec) && ::access(dataDir_.c_str(), W_OK) == 0;
+    if (!dataDirWritable_) {
+        // The log file cannot be there either: this line is all the player sees.
+        std::cerr << "sticker-rooms: the data folder " << dataDir_.string() << " cannot be written"
+                  << (fs::exists(dataDir_, ec) ? "" : " (it cannot be created)") << "; engine.log is not kept\n";
+    }
     return true;
 }
 
@@ -196,9 +221,16 @@ bool Harness::setUpDevice() {
     return true;
 }
 
-void Harness::openPrefs() {
-    store_ = openPrefsStoreOrMoveAside(prefsFile());
+bool Harness::openPrefs() {
+    try {
+        store_ = openPrefsStoreOrMoveAside(prefsFile(), dataDirWritable_);
+    } catch (const PrefsError& e) {
+        // Busy, locked, unreadable: a message, never a fresh profile.
+        return fail(1, std::string("The preference store cannot be opened, so the game stops without touching it: ") +
+                           e.what());
+    }
     setPrefs(store_.get());
+    return true;
 }
 
 void Harness::closePrefs() {
@@ -214,7 +246,7 @@ void Harness::closePrefs() {
 
 void Harness::reopenPrefs() {
     closePrefs();
-    openPrefs();
+    if (!openPrefs()) throw HarnessError(failure_);
 }
 
 bool Harness::loadFirstScene() {
@@ -296,6 +328,7 @@ void Harness::shutDown() {
     }
     presenter_.reset();
     closePrefs();
+    dataDirLock_.reset();
     // A harness that never started touched nothing that is shared.
     if (ownsProcessState_) log::setFile({});
     ownsProcessState_ = false;

@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class DataDirLock;
 class Engine;
 class GameObject;
 class PrefsStore;
@@ -136,7 +137,8 @@ private:
     bool fail(int code, std::string message);
     bool setUpDataDir();
     bool setUpDevice();
-    void openPrefs();
+    // False (with failure() set) when the store is busy, locked or unreadable.
+    bool openPrefs();
     void closePrefs();
 
     HarnessOptions options_;
@@ -145,6 +147,8 @@ private:
     std::filesystem::path dataDir_, contentDir_;
     DeviceProfile device_;
     std::string firstSceneFromConfig_;
+    std::unique_ptr<DataDirLock> dataDirLock_;
+    bool dataDirWritable_ = true;
     std::unique_ptr<PrefsStore> store_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Presenter> presenter_;

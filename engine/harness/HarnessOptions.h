@@ -20,6 +20,9 @@ struct HarnessOptions {
     std::string firstScene;            // empty: content/config.json "firstScene"
     int autoplay = -1;                 // handed to the game; -1 when not asked for
     bool verbose = false;              // echo the engine log to stderr
+    bool android = false;              // --platform android: the phone stand-in (its Home and Menu keys)
+    std::string remoteConfig;          // --remote-config FILE|URL, handed to the game; empty: its default
+    std::filesystem::path servicesPlan;  // the stand-in SDKs' plan; empty: content/services/default.json
 };
 
 }  // namespace engine

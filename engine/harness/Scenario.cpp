@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/harness/CommandLine.h"
 #include "engine/harness/Harness.h"
 #include "engine/harness/HarnessError.h"
 #include "engine/prefs/Prefs.h"
@@ -99,7 +100,9 @@ std::optional<std::int64_t> integer(const std::string& s) {
 
 double seconds(const std::string& s, const char* what) {
     auto v = number(s);
-    if (!v || *v < 0) throw LineError{std::string(what) + " wants a number of seconds (0 or more), not \"" + s + "\""};
+    if (!v || *v < 0 || *v > kLongestSeconds)
+        throw LineError{std::string(what) + " wants a number of seconds from 0 to " +
+                        std::to_string(std::int64_t(kLongestSeconds)) + ", not \"" + s + "\""};
     return *v;
 }
 
@@ -137,6 +140,9 @@ std::int64_t clockOffset(const std::string& s) {
     if (!body.empty() && body.front() == '+') body.erase(0, 1);
     auto v = number(body);
     if (!scale || !v) throw LineError{"usage: clock +Nd|+Nh|+Nm|+Ns (not \"" + s + "\")"};
+    if (std::fabs(*v * double(scale)) > kLongestSeconds)
+        throw LineError{"clock moves at most " + std::to_string(std::int64_t(kLongestSeconds / 86400)) + " days, not \"" +
+                        s + "\""};
     return std::llround(*v * double(scale));
 }
 
@@ -264,6 +270,9 @@ Scenario Scenario::parse(std::string_view source, std::string fileName) {
 }
 
 Scenario Scenario::load(const fs::path& file) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: that would run no step and pass.
+    if (fs::is_directory(file, ec)) throw ScenarioError(file.string() + ": the scenario is a folder, not a file", 0);
     std::ifstream in(file);
     if (!in) throw ScenarioError(file.string() + ": the scenario cannot be read", 0);
     std::stringstream ss;

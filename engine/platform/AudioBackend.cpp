@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <fstream>
 #include <iterator>
 
@@ -20,15 +22,64 @@ void AudioBackend::addClip(const PcmClip& pcm) {
     adopt(pcm.name, ClipBytes{std::make_shared<const std::vector<std::uint8_t>>(encodeWav(pcm))});
 }
 
+namespace {
+
+using GeneratedClips = std::vector<std::pair<std::string, std::shared_ptr<const std::vector<std::uint8_t>>>>;
+
+GeneratedClips synthesise() {
+    GeneratedClips v;
+    for (const PcmClip& c : generateGameClips())
+        v.emplace_back(c.name, std::make_shared<const std::vector<std::uint8_t>>(encodeWav(c)));
+    return v;
+}
+
+// Synthesised once per process on a worker thread; every device shares the bytes.
+const std::shared_future<GeneratedClips>& generatedClips() {
+    static const std::shared_future<GeneratedClips> clips = std::async(std::launch::async, synthesise).share();
+    return clips;
+}
+
+// The generated clips' names, known without synthesising anything.
+const std::vector<std::string>& generatedClipNames() {
+    static const std::vector<std::string> names = {"click", "softclick", "peel", "correct", "congrats",
+                                                   "coin",  "lose",      "ding", "music"};
+    return names;
+}
+
+}  // namespace
+
 void AudioBackend::addGeneratedClips() {
-    // Synthesised once per process; every device shares the bytes.
-    static const auto generated = [] {
-        std::vector<std::pair<std::string, ClipBytes>> v;
-        for (const PcmClip& c : generateGameClips())
-            v.emplace_back(c.name, ClipBytes{std::make_shared<const std::vector<std::uint8_t>>(encodeWav(c))});
-        return v;
-    }();
-    for (const auto& [name, bytes] : generated) adopt(name, bytes);
+    for (const auto& [name, bytes] : generatedClips().get()) adopt(name, ClipBytes{bytes});
+    generatedPending_ = false;
+}
+
+void AudioBackend::addGeneratedClipsInBackground() {
+    if (!wantsClipBytes()) {
+        // Nothing will ever sound: the names are all that is needed.
+        for (const std::string& name : generatedClipNames()) adopt(name, ClipBytes{});
+        return;
+    }
+    const auto& clips = generatedClips();
+    if (clips.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        addGeneratedClips();
+        return;
+    }
+    for (const std::string& name : generatedClipNames())
+        if (!hasClip(name)) adopt(name, ClipBytes{});
+    generatedPending_ = true;
+}
+
+void AudioBackend::poll() {
+    if (!generatedPending_) return;
+    const auto& clips = generatedClips();
+    if (clips.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    generatedPending_ = false;
+    for (const auto& [name, bytes] : clips.get()) {
+        // A clip added under the same name meanwhile stays.
+        auto it = clips_.find(name);
+        if (it == clips_.end() || !it->second.wav) adopt(name, ClipBytes{bytes});
+    }
+    onGeneratedClipsReady();
 }
 
 bool AudioBackend::loadClip(const std::string& name, const std::filesystem::path& wav) {

@@ -25,7 +25,15 @@ public:
 
     // Clips. A name added twice keeps the newer clip.
     void addClip(const PcmClip& clip);
-    void addGeneratedClips();  // every clip of generateGameClips()
+    void addGeneratedClips();  // every clip of generateGameClips(), synthesised now
+    // The same clips known by name at once, their sound made on a worker
+    // thread (once per process) and taken in by poll(): start-up never waits
+    // for the synthesiser. Until then an effect asked for is skipped by the
+    // device (still recorded and counted), and music asked for starts when
+    // its clip lands. A back end that makes no sound never synthesises.
+    void addGeneratedClipsInBackground();
+    // Takes in clips finished in the background; cheap when none are pending.
+    void poll();
     // A WAV file under a name; false, after a warning, when it cannot be
     // read or is not a WAV file.
     bool loadClip(const std::string& name, const std::filesystem::path& wav);
@@ -52,8 +60,13 @@ public:
 
 protected:
     struct ClipBytes {
-        std::shared_ptr<const std::vector<std::uint8_t>> wav;  // a whole RIFF/WAVE file
+        // A whole RIFF/WAVE file; null while a generated clip is still being made.
+        std::shared_ptr<const std::vector<std::uint8_t>> wav;
     };
+    // Whether this back end does anything with a clip's bytes.
+    virtual bool wantsClipBytes() const { return true; }
+    // Generated clips have landed; a back end may start music it was asked for.
+    virtual void onGeneratedClipsReady() {}
     const ClipBytes* clip(std::string_view name) const;
 
     // What a back end does for each call that got through (a known clip).
@@ -74,6 +87,7 @@ private:
     const ClipBytes* known(std::string_view name, const char* use) const;
 
     std::map<std::string, ClipBytes, std::less<>> clips_;
+    bool generatedPending_ = false;
     std::string music_;
     bool musicMuted_ = false;
     float musicVolume_ = 1.0f;

@@ -18,7 +18,21 @@ struct DownloadLimits {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     std::size_t maxBytes = 8 * 1024 * 1024;  // a larger body is a data-processing error
+    // A picture that decodes larger than this (a small file can declare a
+    // huge one) is a data-processing error, refused before it is decoded
+    // when its header tells the size (PNG, JPEG, GIF, BMP).
+    int maxPixelSide = 4096;
+    std::int64_t maxPixels = 4096 * 4096;
 };
+
+// A whole text body fetched over http(s), blocking (for worker threads).
+struct TextResponse {
+    bool ok = false;         // a 2xx answer whose body fitted the limits
+    long status = 0;         // the HTTP status, 0 when none arrived
+    std::string body;
+    std::string error;       // what went wrong, empty when ok
+};
+TextResponse fetchText(const std::string& url, const DownloadLimits& limits);
 
 // A decoded picture: RGBA32, row-major, width * 4 bytes per row, top row first.
 struct DownloadedImage {
@@ -75,6 +89,9 @@ public:
     // have no frame pacing of their own).
     void waitAndPoll(int ms);
     std::size_t inFlight() const { return transfers_.size(); }
+    // For the requests started from now on.
+    void setLimits(const DownloadLimits& limits) { limits_ = limits; }
+    const DownloadLimits& limits() const { return limits_; }
 
 private:
     struct Transfer;

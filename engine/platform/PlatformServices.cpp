@@ -34,12 +34,15 @@ PlatformServices& installPlatformServices(Engine& engine, const PlatformOptions&
         audio = std::make_unique<SdlAudio>();
         urls = std::make_unique<UrlOpener>(UrlOpener::Mode::Desktop);
     }
-    audio->addGeneratedClips();
+    // Clips are made off the start path; the dispatch phase takes them in.
+    audio->addGeneratedClipsInBackground();
     auto& s = engine.addService<PlatformServices>(std::move(audio), std::move(urls), options.downloads);
     UrlOpener* opener = &s.urls();
     Application::setUrlHandler([opener](const std::string& url) { opener->open(url); });
     ImageDownloader* dl = &s.downloads();
     engine.addPhaseHook(Phase::Dispatch, [dl] { dl->poll(); });
+    AudioBackend* sound = &s.audio();
+    engine.addPhaseHook(Phase::Dispatch, [sound] { sound->poll(); });
     return s;
 }
 

@@ -46,6 +46,11 @@ public:
 
 protected:
     void onClipAdded(const std::string& name, const ClipBytes& clip) override;
+    // Recording needs no sound; a wrapped device may.
+    bool wantsClipBytes() const override { return next_ && next_->wantsClipBytes(); }
+    void onGeneratedClipsReady() override {
+        if (next_) next_->onGeneratedClipsReady();
+    }
     void onPlayMusic(const std::string& name, const ClipBytes& clip) override;
     void onStopMusic() override;
     void onMusicMuted(bool muted) override;

@@ -62,7 +62,7 @@ void SdlAudio::applyMusicVolume() {
 }
 
 void SdlAudio::onPlayMusic(const std::string& name, const ClipBytes& clip) {
-    if (!open_) return;
+    if (!open_ || !clip.wav) return;  // a clip still being made starts when it lands
     Loaded& l = loaded(name, clip);
     if (!l.music) {
         l.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(l.source->data(), static_cast<int>(l.source->size())), 1);
@@ -76,6 +76,11 @@ void SdlAudio::onPlayMusic(const std::string& name, const ClipBytes& clip) {
     applyMusicVolume();
 }
 
+void SdlAudio::onGeneratedClipsReady() {
+    if (!open_ || !musicPlaying() || Mix_PlayingMusic()) return;
+    if (const ClipBytes* c = clip(currentMusic())) onPlayMusic(currentMusic(), *c);
+}
+
 void SdlAudio::onStopMusic() {
     if (open_) Mix_HaltMusic();
 }
@@ -85,7 +90,8 @@ void SdlAudio::onMusicMuted(bool) { applyMusicVolume(); }
 void SdlAudio::onMusicVolume(float) { applyMusicVolume(); }
 
 void SdlAudio::onPlayOneShot(const std::string& name, const ClipBytes& clip) {
-    if (!open_) return;
+    // A sound whose clip is still being made is skipped: waiting would stall the frame.
+    if (!open_ || !clip.wav) return;
     Loaded& l = loaded(name, clip);
     if (!l.chunk) {
         l.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(l.source->data(), static_cast<int>(l.source->size())), 1);

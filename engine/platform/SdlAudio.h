@@ -40,6 +40,8 @@ protected:
     void onPlayOneShot(const std::string& name, const ClipBytes& clip) override;
     void onStopEffects() override;
     void onEffectVolume(float volume) override;
+    bool wantsClipBytes() const override { return open_; }
+    void onGeneratedClipsReady() override;
 
 private:
     void applyMusicVolume();

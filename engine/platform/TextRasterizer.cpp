@@ -158,6 +158,7 @@ TextRasterizer::~TextRasterizer() = default;
 void TextRasterizer::clearCache() {
     lru_.clear();
     index_.clear();
+    fits_.clear();
 }
 
 TextRasterizer::Layout TextRasterizer::layout(std::string_view text, const TextStyle& style) {
@@ -210,26 +211,9 @@ TextRasterizer::Layout TextRasterizer::layout(std::string_view text, const TextS
             lineWidth += sw;
             spaces.clear();
         }
-        // A word wider than the whole box breaks between clusters.
-        while (wrap && word.size() > 1 && lineWidth + w > style.boxWidth) {
-            std::size_t n = 0;
-            while (n < word.size()) {
-                std::vector<const Cluster*> head(word.begin(), word.begin() + n + 1);
-                if (lineWidth + m.width(head) > style.boxWidth) break;
-                ++n;
-            }
-            if (n == 0) {
-                if (lineWidth > 0) {
-                    newLine();
-                    continue;
-                }
-                n = 1;  // one cluster wider than the box: it stands alone
-            }
-            lines.back().insert(lines.back().end(), word.begin(), word.begin() + n);
-            word.erase(word.begin(), word.begin() + n);
-            newLine();
-            w = m.width(word);
-        }
+        // A word wider than the whole box stays whole on its own line and
+        // overflows: breaking inside a word misreads it ("Pula" / "r"); a best
+        // fit size shrinks such a text instead.
         lines.back().insert(lines.back().end(), word.begin(), word.end());
         lineWidth += w;
     }
@@ -289,6 +273,43 @@ TextRasterizer::Layout TextRasterizer::layout(std::string_view text, const TextS
 TextMetrics TextRasterizer::measure(std::string_view text, const TextStyle& style) {
     const Layout l = layout(text, style);
     return {l.contentWidth, l.contentHeight, static_cast<int>(l.lines.size())};
+}
+
+bool TextRasterizer::fitsBox(const TextMetrics& m, const TextStyle& style) {
+    // One pixel of slack for rounding of the box itself.
+    return (style.boxWidth <= 0 || m.width <= style.boxWidth + 1) &&
+           (style.boxHeight <= 0 || m.height <= style.boxHeight + 1);
+}
+
+int TextRasterizer::fitSize(std::string_view text, const TextStyle& style, int minSize, int maxSize) {
+    minSize = std::max(1, minSize);
+    maxSize = std::max(minSize, maxSize);
+    std::string key = fmt::format("{}-{}|", minSize, maxSize) + cacheKey(text, style);
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    TextStyle s = style;
+    auto fitsAt = [&](int size) {
+        s.size = size;
+        return fitsBox(measure(text, s), s);
+    };
+    int best = minSize;
+    if (fitsAt(maxSize)) {
+        best = maxSize;
+    } else {
+        // The largest size that fits; sizes grow monotonically in width and height.
+        int lo = minSize, hi = maxSize - 1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fitsAt(mid)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
+    if (fits_.size() >= capacity_) fits_.clear();
+    fits_.emplace(std::move(key), best);
+    return best;
 }
 
 std::shared_ptr<const RenderedText> TextRasterizer::render(std::string_view text, const TextStyle& style) {

@@ -42,6 +42,11 @@ public:
     std::shared_ptr<const RenderedText> render(std::string_view text, const TextStyle& style);
     // The laid-out size without rasterising (preferred sizes, best fit).
     TextMetrics measure(std::string_view text, const TextStyle& style);
+    // The largest size from minSize to maxSize at which the text fits the
+    // style's box (minSize when none does). Remembered per text and style.
+    int fitSize(std::string_view text, const TextStyle& style, int minSize, int maxSize);
+    // Whether measured content lies inside the style's box.
+    static bool fitsBox(const TextMetrics& m, const TextStyle& style);
 
     // How many texts have actually been rasterised since creation.
     std::uint64_t rasterizations() const { return rasterizations_; }
@@ -61,6 +66,7 @@ private:
     using Entry = std::pair<std::string, std::shared_ptr<const RenderedText>>;
     std::list<Entry> lru_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, int> fits_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/platform/TextLayout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/core/Engine.h"
@@ -28,24 +29,6 @@ namespace {
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
 Vec2 toScreen(Vec3 world) { return Camera::main().worldToScreenPoint(world); }
-
-TextStyle styleOf(const Text& t, float unitsToPixels, Vec2 boxPixels) {
-    TextStyle s;
-    s.size = std::max(1, static_cast<int>(std::lround(t.fontSize() * unitsToPixels)));
-    const Color c = t.drawColor();
-    s.color = {c.r, c.g, c.b, 1};
-    s.bold = t.fontStyle() == FontStyle::Bold || t.fontStyle() == FontStyle::BoldAndItalic;
-    s.italic = t.fontStyle() == FontStyle::Italic || t.fontStyle() == FontStyle::BoldAndItalic;
-    const int a = static_cast<int>(t.alignment());
-    s.alignH = static_cast<TextAlignH>(a % 3);
-    s.alignV = static_cast<TextAlignV>(a / 3);
-    s.lineSpacing = t.lineSpacing();
-    s.boxWidth = std::max(0, static_cast<int>(std::lround(boxPixels.x)));
-    s.boxHeight = std::max(0, static_cast<int>(std::lround(boxPixels.y)));
-    s.wrap = t.wrap();
-    s.richText = t.supportRichText();
-    return s;
-}
 
 }  // namespace
 
@@ -205,19 +188,15 @@ void UiRenderer::drawText(Text& text) {
         ++stats_.skipped;
         return;
     }
-    // Text is set at the canvas's resolution; scales below the canvas (a
-    // popping label) stretch the finished picture instead of setting it
-    // again every frame.
     Transform& tr = text.transform();
-    Canvas* canvas = text.canvas();
-    float canvasPx = pixelsPerUnit(tr).y;
-    if (canvas) canvasPx = pixelsPerUnit(canvas->rootCanvas()->transform()).y;
+    const TextPlacement placed = placeText(assets_.text(), text);
+    const float canvasPx = placed.pixelsPerUnit;
     if (!(canvasPx > 0)) {
         ++stats_.skipped;
         return;
     }
     const Rect rect = tr.rect();
-    auto rendered = assets_.text().render(text.text(), styleOf(text, canvasPx, {rect.width * canvasPx, rect.height * canvasPx}));
+    auto rendered = assets_.text().render(text.text(), placed.style);
     SDL_Texture* tex = textures_.get(rendered->surface);
     if (!tex) {
         ++stats_.skipped;

@@ -27,6 +27,11 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file) 
     return std::make_unique<SqlitePrefsStore>(sqlitePath, label, false);
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::openReadOnly(const std::filesystem::path& file) {
+    const std::string sqlitePath = file == ":memory:" ? "./:memory:" : file.string();
+    return std::make_unique<SqlitePrefsStore>(sqlitePath, "\"" + file.string() + "\"", false, true);
+}
+
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
     return std::make_unique<SqlitePrefsStore>(":memory:", "in memory", true);
 }

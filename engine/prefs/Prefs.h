@@ -14,7 +14,12 @@
 namespace engine {
 
 struct PrefsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    // What kept the store from opening. Only NotAStore (SQLite calls the file
+    // not a database, or corrupt) may be moved aside: the others name a
+    // healthy store that must not be replaced.
+    enum class Cause { NotAStore, Busy, ReadOnly, Other };
+    explicit PrefsError(const std::string& what, Cause why = Cause::Other) : std::runtime_error(what), cause(why) {}
+    Cause cause;
 };
 
 class PrefsStore {
@@ -26,19 +31,29 @@ public:
     };
 
     // Opens (creating when absent) the store file; throws PrefsError when the
-    // file cannot be opened or is not a store.
+    // file cannot be opened or is not a store. A store file that SQLite can
+    // only read opens with its values copied into memory: savesToDisk() is
+    // then false and the store says so once (stderr and the log).
     static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file);
+    // The file's values copied into memory, the file only read (a data dir
+    // that cannot be written); savesToDisk() is false.
+    static std::unique_ptr<PrefsStore> openReadOnly(const std::filesystem::path& file);
     // A store that lives in memory only (tests that need no persistence).
     static std::unique_ptr<PrefsStore> openInMemory();
 
     virtual ~PrefsStore() = default;
 
-    // A get of a missing key, or of a key stored with another type, answers def.
+    // A get of a missing key answers def. A whole number stored as a float
+    // (or the other way round) reads as that number when it fits; a value of
+    // any other type answers def, logs one line naming the key and the stored
+    // type, and stays as stored until a set of that key replaces it.
     virtual int32_t getInt(std::string_view key, int32_t def = 0) const = 0;
     virtual float getFloat(std::string_view key, float def = 0.0f) const = 0;
     virtual std::string getString(std::string_view key, std::string_view def = {}) const = 0;
 
-    // Each set replaces the key's value and type and is committed before it returns.
+    // Each set replaces the key's value and type and is committed before it
+    // returns. A set never throws: when the disk refuses a write, the store
+    // says so once and keeps every value in memory for the rest of the run.
     virtual void setInt(std::string_view key, int32_t value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
@@ -59,6 +74,18 @@ public:
     virtual void commitBatch() = 0;
     // Drops every write since the outermost begin (a batch left by an exception).
     virtual void rollbackBatch() = 0;
+
+    // False while progress cannot reach the disk (a read-only store, a write
+    // the disk refused, a store in memory).
+    virtual bool savesToDisk() const = 0;
+
+    // Test hook standing in for a kill of the process: after `points` more
+    // write points (a statement that changes the store, or a commit), the
+    // store acts as if the process had died there: an open transaction is
+    // rolled back and every later write is dropped. Negative disarms it.
+    virtual void killAfterWritePoints(int points) = 0;
+    // Write points passed so far (to arm the hook at each one in turn).
+    virtual std::int64_t writePoints() const = 0;
 };
 
 // One player action, one commit: every write made while a PrefsBatch lives is

@@ -14,10 +14,15 @@ class CanvasScaler : public Component {
     SR_COMPONENT(CanvasScaler)
 public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    // Expand: the reference resolution always fits inside the canvas, which
+    // grows along the screen's longer side (what a layout for every screen
+    // shape wants). Shrink: the canvas fits inside the reference resolution.
+    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
     // Scene-bindable settings.
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;  // 0 width .. 1 height
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0;  // 0 width .. 1 height (MatchWidthOrHeight only)
     float scaleFactor = 1;         // ConstantPixelSize only
 
     // Pixels per canvas unit for a screen of the given size.

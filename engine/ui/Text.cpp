@@ -14,7 +14,10 @@ void Text::describe(TypeBuilder<Text>& t) {
         .field("alignment", &Text::alignment_)
         .field("lineSpacing", &Text::lineSpacing_)
         .field("supportRichText", &Text::richText_)
-        .field("wrap", &Text::wrap_);
+        .field("wrap", &Text::wrap_)
+        .field("resizeTextForBestFit", &Text::bestFit_)
+        .field("resizeTextMinSize", &Text::minSize_)
+        .field("resizeTextMaxSize", &Text::maxSize_);
 }
 
 Text::Text() { setColor({0.196f, 0.196f, 0.196f, 1}); }
@@ -36,5 +39,8 @@ void Text::setAlignment(TextAnchor a) { setAndCount(alignment_, a, changes_); }
 void Text::setLineSpacing(float s) { setAndCount(lineSpacing_, s, changes_); }
 void Text::setSupportRichText(bool on) { setAndCount(richText_, on, changes_); }
 void Text::setWrap(bool on) { setAndCount(wrap_, on, changes_); }
+void Text::setResizeTextForBestFit(bool on) { setAndCount(bestFit_, on, changes_); }
+void Text::setResizeTextMinSize(int s) { setAndCount(minSize_, s, changes_); }
+void Text::setResizeTextMaxSize(int s) { setAndCount(maxSize_, s, changes_); }
 
 }  // namespace engine

@@ -39,6 +39,15 @@ public:
     // Break lines to the rectangle's width (else lines overflow).
     bool wrap() const { return wrap_; }
     void setWrap(bool on);
+    // Best fit: the text is set at the largest size from minSize to maxSize
+    // (canvas units, fontSize is then not used) at which it fits its
+    // rectangle, lines broken only between words.
+    bool resizeTextForBestFit() const { return bestFit_; }
+    void setResizeTextForBestFit(bool on);
+    int resizeTextMinSize() const { return minSize_; }
+    void setResizeTextMinSize(int s);
+    int resizeTextMaxSize() const { return maxSize_; }
+    void setResizeTextMaxSize(int s);
 
     // Colour is Graphic::color; the renderer applies its alpha when drawing.
     std::uint64_t changeCount() const { return changes_; }
@@ -56,6 +65,9 @@ protected:
     float lineSpacing_ = 1.0f;
     bool richText_ = true;
     bool wrap_ = true;
+    bool bestFit_ = false;
+    int minSize_ = 10;
+    int maxSize_ = 40;
     std::uint64_t changes_ = 1;
 };
 

@@ -24,6 +24,11 @@ void Advertisements::awake() {
     if (isRegisteredInstance() && !gameObject().parent()) engine::dontDestroyOnLoad(&gameObject());
 }
 
+void Advertisements::start() {
+    // The remote configuration is read once per launch, from the controller's first frame.
+    if (isRegisteredInstance()) startRoutine(OnWaitLoadRemoteConfig());
+}
+
 void Advertisements::logRequest(std::string_view what) { Debug::Log(fmt::format("[Ads] {} requested", what)); }
 
 void Advertisements::InitAdmob() { logRequest("InitAdmob"); }

@@ -3,10 +3,19 @@
 // request is logged and nothing is shown, no app-open ad is ever ready and
 // the promoted games' icons never finish downloading. The rate-us prompt is
 // real: it opens the framework's popup.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Task.h"
 #include "game/framework/Singleton.h"
+
+namespace sdk {
+class RemoteConfig;
+}
 
 class Advertisements : public KORM::Singleton<Advertisements> {
     SR_COMPONENT(Advertisements)
@@ -54,6 +63,39 @@ public:
 
     // The controller lives from the loading scene to the end of the run.
     void awake() override;
+    void start() override;
+
+    // --- remote-configuration read and promoted games' icons --------------------------
+    // Defined in game/services/RemoteConfigRead.cpp. The controller's first
+    // frame starts OnWaitLoadRemoteConfig; the read runs once per launch and
+    // is never retried. Everything here runs on the main thread.
+
+    // The promoted games' icons in the order of their links (a new list at
+    // the start of each download; what arrived stays after a failure).
+    static inline std::vector<engine::Sprite> more_games_icons;
+
+    // Starts the framework's manager, waits 1 s of real time, then starts the load.
+    engine::Routine OnWaitLoadRemoteConfig();
+    // Dependency check, fetch (cache age 0), activate, read. True when the
+    // read reached its end; callback (may be empty) runs after the read or
+    // after an exception, never after a failed check or fetch.
+    engine::Task<bool> LoadRemoteConfigAsync(std::function<void()> callback);
+    // The key table into Utilities::Common, this controller, the mediation
+    // manager and the framework root, then the unit-id hand-over and the
+    // icon download. Throws on a value of the wrong form or a missing object.
+    void ReadRemoteConfig(sdk::RemoteConfig* remoteConfig);
+    // The value under key, or defaultValue when there is no configuration or
+    // no such key. GetLongValue keeps the low 32 bits.
+    static int GetLongValue(const sdk::RemoteConfig* remoteConfig, const std::string& key, int defaultValue);
+    static bool GetBoolValue(const sdk::RemoteConfig* remoteConfig, const std::string& key, bool defaultValue);
+    static std::string GetStringValue(const sdk::RemoteConfig* remoteConfig, const std::string& key,
+                                      const std::string& defaultValue);
+    static double GetDoubleValue(const sdk::RemoteConfig* remoteConfig, const std::string& key, double defaultValue);
+    // Copies the direct network's unit ids once the read has stored them.
+    engine::Routine OnWaitReadRemoteConfig();
+    // Downloads the icons one at a time, in link order; the first failure
+    // withdraws the promoted games for the launch.
+    engine::Routine GetTexture(std::vector<std::string> links);
 
 private:
     void logRequest(std::string_view what);

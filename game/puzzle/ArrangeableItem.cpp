@@ -35,8 +35,6 @@ SR_REGISTER(ArrangeableItem, engine::Component, "ArrangeableItem") {
 
 namespace {
 
-constexpr float kDragLift = 200;  // the sticker rides above the finger, so the finger never hides it
-
 bool adBreak() {
     auto* ui = UIController::Existing();
     return ui && ui->isAdBreak;

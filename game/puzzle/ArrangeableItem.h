@@ -26,6 +26,10 @@ public:
     engine::Ref<engine::Image> image;
     float scaleCoef = 0;  // tray scale; 0 or less stands for 0.65
 
+    // A held sticker rides this far above the finger (in the drag layer's
+    // units), so the finger never hides it.
+    static constexpr float kDragLift = 200;
+
     Room* GetRoom() const { return room.get(); }
     void SetRoom(Room* r);
     int ItemID() const { return itemID; }

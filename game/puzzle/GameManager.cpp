@@ -23,6 +23,7 @@
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/state/Common.h"
 #include "game/state/PlayerData.h"
+#include "game/state/Saturating.h"
 
 using Utilities::Common;
 
@@ -118,14 +119,16 @@ void GameManager::PlayGame(int roomID) {
     if (!spawnRoom(rooms[roomID - 1], roomID)) return;
     if (auto* analytics = FirebaseAnalyticsManager::Existing()) analytics->LogLevelStart(CurrentRoomID);
 
+    // The level start's attempt record and rate-us count: one commit.
+    engine::PrefsBatch action;
     const std::size_t index = static_cast<std::size_t>(roomID - 1);
     if (index < roomData.size())
-        roomData[index].SetAttempts(roomData[index].Attempts() + 1);
+        roomData[index].SetAttempts(Utilities::saturatingAdd(roomData[index].Attempts(), 1));
     else
         roomData.emplace_back(roomID - 1, 1);
     SaveRoomStates(roomData);
 
-    const int count = PlayerData::LevelCountForShowRate() + 1;
+    const int count = Utilities::saturatingAdd(PlayerData::LevelCountForShowRate(), 1);
     PlayerData::SetLevelCountForShowRate(count);
     if (count > Common::level_show_rate && engine::prefs().getInt(kRateKey, 0) == 0) startRoutine(OnDelayShowRate());
 }
@@ -228,9 +231,11 @@ void GameManager::CheckUpdateHintAmount() {
     const ClaimDate today = ClaimDate::parse(ClaimDate::today().text());
     const ClaimDate stored = ClaimDate::parse(PlayerData::OldHintClaimDate());
     if (!(today > stored)) return;
-    PlayerData::SetHintNumber(PlayerData::HintNumber() + 1);
-    PlayerData::SetMagnetNumber(PlayerData::MagnetNumber() + 1);
-    PlayerData::SetTimeFreezeNumber(PlayerData::TimeFreezeNumber() + 1);
+    // The three power-ups and the date of the grant: all or none.
+    engine::PrefsBatch action;
+    PlayerData::SetHintNumber(Utilities::saturatingAdd(PlayerData::HintNumber(), 1));
+    PlayerData::SetMagnetNumber(Utilities::saturatingAdd(PlayerData::MagnetNumber(), 1));
+    PlayerData::SetTimeFreezeNumber(Utilities::saturatingAdd(PlayerData::TimeFreezeNumber(), 1));
     PlayerData::SetOldHintClaimDate(today.text());
     if (auto* ui = UIController::Existing()) ui->UpdateItemNumberTexts();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/harness/DevKeys.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -211,6 +212,10 @@ void Room::SetupCompleteRoom() {
     if (!holder) return;
     engine::GameObject* fixed = holder->gameObject().findChild("Fixed Room");
     const float h = fixed && fixed->childCount() > 0 ? fixed->child(0)->transform().rect().height : 0;
+    // World positions hold only once the canvas has been fitted to the
+    // screen; a canvas shown for the first time this frame has not been yet.
+    for (engine::GameObject* g = &holder->gameObject(); g; g = g->parent())
+        if (auto* canvas = g->getComponent<engine::Canvas>(); canvas && canvas->isRootCanvas()) canvas->fitToScreen();
     const float y0 = holder->position().y;
     const float b = ui ? ui->GetPosYSettingBtn() : 0;
     isCompleted = true;

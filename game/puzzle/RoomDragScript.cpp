@@ -50,18 +50,31 @@ void RoomDragScript::onBeginDrag(engine::PointerEventData& e) {
     mousePos = pointerInHolderUnits(e.position);
 }
 
-void RoomDragScript::onDrag(engine::PointerEventData& e) {
-    if (!drag || doneGame || !roomTfm) return;
-    const engine::Vec2 p = pointerInHolderUnits(e.position);
-    engine::Vec2 candidate = roomPos + p - mousePos;
-    // x is held around 0 and y around the set-up y: the holder's x at set-up is 0.
+// How far the holder may move from its set-up position at its current
+// scale, in its parent's units: the picture shown at that scale keeps
+// covering its unzoomed footprint (the view it is clipped to), whatever scale
+// the holder was authored at.
+engine::Vec2 RoomDragScript::panReach() const {
+    if (!roomTfm) return {};
+    const engine::Vec3 scale = roomTfm->localScale();
+    return {std::max(0.0f, roomSize.x * (std::fabs(scale.x) - std::fabs(defaultZoom.x)) * 0.5f),
+            std::max(0.0f, roomSize.y * (std::fabs(scale.y) - std::fabs(defaultZoom.y)) * 0.5f)};
+}
+
+engine::Vec2 RoomDragScript::clampPan(engine::Vec2 p, engine::Vec2 reach) const {
     auto limit = [](float v, float lo, float hi) {
         if (v > hi) v = hi;
         if (v < lo) v = lo;
         return v;
     };
-    candidate.x = limit(candidate.x, -roomSize.x, roomSize.x);
-    candidate.y = limit(candidate.y, defaultRoomPos.y - roomSize.y, defaultRoomPos.y + roomSize.y);
+    return {limit(p.x, defaultRoomPos.x - reach.x, defaultRoomPos.x + reach.x),
+            limit(p.y, defaultRoomPos.y - reach.y, defaultRoomPos.y + reach.y)};
+}
+
+void RoomDragScript::onDrag(engine::PointerEventData& e) {
+    if (!drag || doneGame || !roomTfm) return;
+    const engine::Vec2 p = pointerInHolderUnits(e.position);
+    const engine::Vec2 candidate = clampPan(roomPos + p - mousePos, panReach());
     roomTfm->setAnchoredPosition(candidate);
     const engine::Vec3 w = roomTfm->position();
     Debug::Log(fmt::format("({:.2f}, {:.2f}, {:.2f})", w.x, w.y, w.z));
@@ -84,8 +97,20 @@ void RoomDragScript::onPointerClick(engine::PointerEventData& e) {
         });
         engine::Vec3 targetPos{defaultRoomPos.x, defaultRoomPos.y, 0};
         if (!isZoom) {
-            const engine::Vec2 click = pointerInHolderUnits(e.position);
-            targetPos = {defaultRoomPos.x - click.x, defaultRoomPos.y - click.y, 0};
+            // Doubling the scale about the holder's pivot moves the tapped point
+            // away from it by its own offset: moving the holder back by that
+            // offset keeps the point under the finger (as far as the picture
+            // can still cover its view).
+            const engine::Vec2 at = roomTfm->anchoredPosition();
+            const engine::Vec3 lp = roomTfm->localPosition();
+            const engine::Vec2 toAnchored = at - engine::Vec2{lp.x, lp.y};
+            engine::Vec2 tapped = at;
+            if (engine::Transform* parent = roomTfm->parent())
+                tapped = parent->worldToLocal(engine::Camera::main().screenToWorldPoint(e.position)) + toAnchored;
+            const engine::Vec2 reach{roomSize.x * std::fabs(defaultZoom.x) * 0.5f,
+                                     roomSize.y * std::fabs(defaultZoom.y) * 0.5f};
+            const engine::Vec2 p = clampPan(at - (tapped - at), reach) - toAnchored;
+            targetPos = {p.x, p.y, 0};
         }
         engine::tween::moveLocal(*roomTfm, targetPos, 0.5f);
         isZoom = !isZoom;

@@ -1,7 +1,7 @@
 #pragma once
 // Pan and zoom of a big room: a double tap zooms the holder to twice its
 // size at the tapped spot and back; while zoomed the picture can be dragged,
-// clamped to its own size. Put on the room picture by the room at run time.
+// clamped so the picture always covers the view it started in. Put on the room picture by the room at run time.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -38,6 +38,8 @@ public:
 
 private:
     engine::Vec2 pointerInHolderUnits(engine::Vec2 screenPx) const;
+    engine::Vec2 panReach() const;
+    engine::Vec2 clampPan(engine::Vec2 p, engine::Vec2 reach) const;
 
     engine::Ref<engine::Transform> roomTfm;
     engine::Vec2 roomPos;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,9 +12,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -36,8 +39,12 @@ using nlohmann::json;
 
 namespace {
 
-// --- layout of a room on the 1080 x 1920 gameplay canvas -----------------------
-constexpr float kHolderY = 230;          // picture centre above the canvas centre
+// --- layout of a room on the gameplay canvas (1080 x 1920 or larger) --------------
+// The picture sits centred in the play area: above the power-up row and below
+// the top bar, which keeps clear of the safe area's top edge.
+constexpr float kPlayBottom = 640;       // the power-up row's top (615) and a margin
+constexpr float kPlayTopClearance = 200; // the top bar's bottom (185) and a margin
+constexpr float kPlaySideMargin = 20;
 constexpr float kTrayHeight = 330;
 constexpr float kTrayBottom = 40;
 constexpr float kTraySpacing = 10;
@@ -244,8 +251,6 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
     if (!picture.is_object()) fail(pw, "expected an object");
     r.pictureSize = vec2(member(picture, "size", pw), pw + ".size");
     if (r.pictureSize.x <= 0 || r.pictureSize.y <= 0) fail(pw + ".size", "must be positive");
-    // A big picture starts shrunk to the play area; a double tap doubles it.
-    r.holderScale = r.big ? std::min(1000.0f / r.pictureSize.x, 1100.0f / r.pictureSize.y) : 1.0f;
     std::tie(r.pictureTop, r.pictureBottom) = gradientPair(picture, "background", pw);
     const json& shapes = member(picture, "shapes", pw);
     if (!shapes.is_array()) fail(pw + ".shapes", "expected an array");
@@ -275,11 +280,54 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
 
 // --- building ---------------------------------------------------------------------------
 
+struct PlayArea {
+    float centreY = 0;  // above the room root's centre
+    Vec2 size{1040, 1080};
+};
+
+// The free area of the room's parent, which spans the screen on the
+// gameplay canvas. Its canvas is fitted first: a canvas that has not been
+// shown yet still has the size it was created with.
+PlayArea playArea(Transform& roomRoot) {
+    GameObject* parent = roomRoot.gameObject().parent();
+    for (GameObject* g = parent; g; g = g->parent())
+        if (auto* canvas = g->getComponent<engine::Canvas>()) {
+            if (canvas->isRootCanvas()) canvas->fitToScreen();
+        }
+    Vec2 span{1080, 1920};
+    if (parent && parent->transform().isRect()) {
+        const engine::Rect pr = parent->transform().rect();
+        if (pr.width > 0 && pr.height > 0) span = {pr.width, pr.height};
+    }
+    const engine::Rect safe = engine::Screen::safeArea();
+    const float screenH = static_cast<float>(std::max(1, engine::Screen::height()));
+    const float unitsPerPixel = span.y / screenH;
+    const float topInset = std::max(0.0f, screenH - (safe.y + safe.height)) * unitsPerPixel + kPlayTopClearance;
+    PlayArea a;
+    a.size = {span.x - 2 * kPlaySideMargin, std::max(100.0f, span.y - topInset - kPlayBottom)};
+    a.centreY = (kPlayBottom + (span.y - topInset)) * 0.5f - span.y * 0.5f;
+    return a;
+}
+
 void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
                   std::vector<engine::Sprite>& stickerSprites) {
     GameObject& rootGo = roomRoot.gameObject();
-    Transform& holder = centred(rootGo, "Room Holder", {0, kHolderY}, r.pictureSize);
-    holder.setLocalScale({r.holderScale, r.holderScale, 1});
+    const PlayArea area = playArea(roomRoot);
+    // A picture larger than the area (every big room) starts shrunk to it; a
+    // double tap doubles it.
+    const float fit = std::min(area.size.x / (r.pictureSize.x + 28), area.size.y / (r.pictureSize.y + 28));
+    const float scale = r.big ? fit : std::min(1.0f, fit);
+    Transform* holderPtr = nullptr;
+    if (r.big) {
+        // A zoomed big room shows only through its unzoomed footprint.
+        Transform& view = centred(rootGo, "View", {0, area.centreY}, r.pictureSize * scale);
+        view.gameObject().addComponent<engine::RectMask2D>();
+        holderPtr = &centred(view.gameObject(), "Room Holder", {0, 0}, r.pictureSize);
+    } else {
+        holderPtr = &centred(rootGo, "Room Holder", {0, area.centreY}, r.pictureSize);
+    }
+    Transform& holder = *holderPtr;
+    holder.setLocalScale({scale, scale, 1});
     room.roomHolder.reset(&holder);
 
     Transform& frame = centred(holder.gameObject(), "Frame", {0, 0}, r.pictureSize + Vec2{28, 28});

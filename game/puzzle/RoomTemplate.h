@@ -32,7 +32,6 @@ struct RoomTemplate {
     std::string roomName;  // big rooms carry "Big" in it
     bool big = false;
     engine::Vec2 pictureSize{1000, 1000};
-    float holderScale = 1;  // big rooms start zoomed out to fit the screen
     engine::Color pictureTop{1, 1, 1, 1}, pictureBottom{1, 1, 1, 1};
     engine::Color bgTop{1, 1, 1, 1}, bgBottom{1, 1, 1, 1};  // gameplay background
     std::string demoEmoji;  // the finished room on the preview and victory screens

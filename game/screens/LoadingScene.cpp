@@ -20,6 +20,7 @@
 #include "game/state/Common.h"
 #include "game/state/ObjectsTag.h"
 #include "game/state/PlayerData.h"
+#include "game/state/Saturating.h"
 
 using Utilities::Common;
 
@@ -133,7 +134,7 @@ engine::Routine LoadingScene::OnWaitAOALoadGameplay() {
     Debug::LogCheck(fmt::format("log check {}", boolText(appOpen > Common::ads_aoa_open_count)));
     Debug::LogCheck(fmt::format("log check ads_aoa_type {}", Common::ads_aoa_type));
     if (appOpen < Common::ads_aoa_open_count || !Common::ads_aoa_show) {
-        engine::prefs().setInt(kAppOpenKey, appOpen + 1);
+        engine::prefs().setInt(kAppOpenKey, Utilities::saturatingAdd(appOpen, 1));
         co_return;
     }
     if (Common::ads_aoa_type == 1) {
@@ -156,7 +157,7 @@ engine::Routine LoadingScene::OnWaitAOALoadGameplay() {
     }
     co_await engine::wait::realtime(1);
     onWaitAOALoadGameplayCoroutine = {};
-    engine::prefs().setInt(kAppOpenKey, appOpen + 1);
+    engine::prefs().setInt(kAppOpenKey, Utilities::saturatingAdd(appOpen, 1));
 }
 
 engine::Routine LoadingScene::LoadAsyncScene() {

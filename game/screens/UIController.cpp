@@ -35,6 +35,7 @@
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/state/Common.h"
 #include "game/state/PlayerData.h"
+#include "game/state/Saturating.h"
 
 using Utilities::Common;
 using namespace uicontroller;
@@ -359,6 +360,8 @@ engine::Routine UIController::OnDelayDisableIngameSettingsUI() {
 
 void UIController::OpenDaily() {
     softClick();
+    // A day that began while the game ran opens the calendar now, as its badge says.
+    if (auto* daily = DailyManager::Existing()) daily->SetUpDays();
     show(dailyCanvasUI, true);
 }
 
@@ -467,12 +470,12 @@ void UIController::DisplayGoldText() {
 }
 
 void UIController::IncreaseGoldFromOutside(int amt) {
-    PlayerData::SetGold(PlayerData::Gold() + amt);
+    PlayerData::SetGold(Utilities::saturatingAdd<int64_t>(PlayerData::Gold(), amt));
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 
 void UIController::DecreaseGoldFromOutside(int amt) {
-    PlayerData::SetGold(PlayerData::Gold() - amt);
+    PlayerData::SetGold(Utilities::saturatingAdd<int64_t>(PlayerData::Gold(), -int64_t(amt)));
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 

@@ -10,6 +10,7 @@
 #include "game/screens/UIController.h"
 #include "game/screens/UIControllerHelpers.h"
 #include "game/state/PlayerData.h"
+#include "game/state/Saturating.h"
 
 using namespace uicontroller;
 
@@ -48,7 +49,7 @@ engine::Routine UIController::OnDelayHideInterstitialAdBreakCanvas() {
     co_await engine::wait::until(interstitialGone);
     show(adBreakDoneCanvas, true);
     co_await engine::wait::seconds(1.5f);
-    PlayerData::SetGold(PlayerData::Gold() + 3);
+    PlayerData::SetGold(Utilities::saturatingAdd<int64_t>(PlayerData::Gold(), 3));
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
     show(adBreakDoneCanvas, false);
     isAdBreak = false;

@@ -22,6 +22,8 @@
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/state/Common.h"
 #include "game/state/PlayerData.h"
+#include "game/state/Saturating.h"
+#include "engine/prefs/Prefs.h"
 
 using Utilities::Common;
 using namespace uicontroller;
@@ -66,6 +68,9 @@ void UIController::SetUpDemo() {
 }
 
 void UIController::OnComplete() {
+    // The level's reward and progress land together: a kill in between must
+    // not leave a room paid but not counted (the next launch would pay again).
+    engine::PrefsBatch action;
     isStartCounting = false;
     if (auto* a = audio()) a->Congrats();
     auto* gm = GameManager::Instance();
@@ -104,13 +109,13 @@ void UIController::OnComplete() {
             // The first completion of the highest room reached: its gift, and
             // at rooms 2 and 5 the feature's popup in the victory screen's place.
             switch (highest) {
-                case 1: PlayerData::SetHintNumber(PlayerData::HintNumber() + 1); break;
+                case 1: PlayerData::SetHintNumber(Utilities::saturatingAdd(PlayerData::HintNumber(), 1)); break;
                 case 2:
-                    PlayerData::SetMagnetNumber(PlayerData::MagnetNumber() + 1);
+                    PlayerData::SetMagnetNumber(Utilities::saturatingAdd(PlayerData::MagnetNumber(), 1));
                     showFeaturePopup(*this, kMyWorldPopup);
                     break;
                 case 5: showFeaturePopup(*this, kBigMapPopup); break;
-                case 6: PlayerData::SetTimeFreezeNumber(PlayerData::TimeFreezeNumber() + 1); break;
+                case 6: PlayerData::SetTimeFreezeNumber(Utilities::saturatingAdd(PlayerData::TimeFreezeNumber(), 1)); break;
                 default: break;
             }
             UpdateItemNumberTexts();
@@ -180,7 +185,8 @@ void UIController::OnNextRoom(int type) {
 }
 
 void UIController::OnDoneNextRoom() {
-    PlayerData::SetGold(PlayerData::Gold() + kGoldBonus);
+    engine::PrefsBatch action;
+    PlayerData::SetGold(Utilities::saturatingAdd<int64_t>(PlayerData::Gold(), kGoldBonus));
     if (!OnGoldChange.empty()) OnGoldChange.invoke();
 }
 

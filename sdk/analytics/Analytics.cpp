@@ -76,11 +76,12 @@ void Analytics::logEvent(std::string name, std::vector<AnalyticsParam> params) {
         }
     }
     events_.push_back(std::move(ev));
+    if (events_.size() > kKeptEvents) events_.pop_front();
 }
 
 std::vector<AnalyticsEvent> Analytics::events() const {
     std::lock_guard l(m_);
-    return events_;
+    return {events_.begin(), events_.end()};
 }
 std::vector<AnalyticsEvent> Analytics::events(std::string_view name) const {
     std::lock_guard l(m_);

@@ -1,10 +1,13 @@
 #pragma once
 // Stand-in for the cloud analytics SDK: named events with ordered, typed
-// parameters. Events are kept in memory (tests read them), written to the
+// parameters. The latest events are kept in memory (tests read them; a long
+// session keeps only the newest kKeptEvents, so memory stays flat), written to the
 // engine log as "[Analytics] name key=value ...", and appended, one JSON
 // object a line, to <data-dir>/analytics.jsonl, flushed per event. A failed
 // write is logged once and never stops the game.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,13 +45,16 @@ public:
 
     void logEvent(std::string name, std::vector<AnalyticsParam> params = {});
 
+    static constexpr std::size_t kKeptEvents = 4096;
+
+    // The newest events (at most kKeptEvents), oldest first.
     std::vector<AnalyticsEvent> events() const;
     std::vector<AnalyticsEvent> events(std::string_view name) const;
     void clear();
 
 private:
     mutable std::mutex m_;
-    std::vector<AnalyticsEvent> events_;
+    std::deque<AnalyticsEvent> events_;
     std::filesystem::path file_;
     std::ofstream out_;
     bool writeFailed_ = false;

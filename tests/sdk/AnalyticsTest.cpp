@@ -47,4 +47,25 @@ TEST(Analytics, AWriteFailureIsLoggedOnceAndEventsStillRecorded) {
     EXPECT_EQ(a.events().size(), 2u);
 }
 
+TEST(Analytics, ALongSessionKeepsOnlyTheNewestEventsInMemoryButWritesEveryOne) {
+    auto dir = std::filesystem::temp_directory_path() / "sr_analytics_window_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto& a = sdk::Analytics::instance();
+    a.clear();
+    a.setFile(dir / "analytics.jsonl");
+    const std::int64_t total = sdk::Analytics::kKeptEvents + 10;
+    for (std::int64_t i = 0; i < total; ++i) a.logEvent("tick", {{"n", i}});
+    a.setFile({});
+    const auto kept = a.events();
+    ASSERT_EQ(kept.size(), sdk::Analytics::kKeptEvents);
+    EXPECT_EQ(std::get<std::int64_t>(kept.front().params[0].value), 10);
+    EXPECT_EQ(std::get<std::int64_t>(kept.back().params[0].value), total - 1);
+    std::ifstream in(dir / "analytics.jsonl");
+    std::int64_t lines = 0;
+    for (std::string l; std::getline(in, l);) ++lines;
+    EXPECT_EQ(lines, total);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -65,6 +65,13 @@ TEST(CommandLine, OptionTable) {
         {{"--seconds", "-1"}, Outcome::Error, nullptr, "--seconds"},
         {{"--seconds", "nan"}, Outcome::Error, nullptr, "--seconds"},
         {{"--autoplay", "-2"}, Outcome::Error, nullptr, "--autoplay"},
+        // Past a century the run's clocks would overflow and end it at once.
+        {{"--seconds", "1e300"}, Outcome::Error, nullptr, "--seconds wants a number of seconds from 0 to"},
+        // An empty folder would fall back to the player's own data dir.
+        {{"--data-dir", ""}, Outcome::Error, nullptr, "--data-dir wants a folder"},
+        {{"--data-dir="}, Outcome::Error, nullptr, "--data-dir wants a folder"},
+        {{"--content", ""}, Outcome::Error, nullptr, "--content wants a folder"},
+        {{"--scenario", ""}, Outcome::Error, nullptr, "--scenario wants a file"},
         {{"--bogus"}, Outcome::Error, nullptr, "unknown option --bogus"},
         {{"stray"}, Outcome::Error, nullptr, "unexpected argument \"stray\""},
         {{"--headless=yes"}, Outcome::Error, nullptr, "--headless takes no value"},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -123,6 +127,79 @@ TEST(DataDir, ReopeningTheStoreKeepsWhatWasWritten) {
     EXPECT_EQ(h.prefs().getString("LAN"), "2");
     EXPECT_EQ(h.prefs().getFloat("Gold"), 150.0f);
     EXPECT_EQ(&prefs(), &h.prefs()) << "the reopened store is the one the game reads";
+}
+
+// A healthy store another process holds, a second launch, a data dir that
+// cannot be written: the first two end the launch with the store untouched,
+// the last plays on in memory; each says why on stderr.
+TEST(DataDir, AStoreHeldByAnotherProcessEndsTheLaunchAndIsNeverMovedAside) {
+    TempDir tmp;
+    const fs::path file = tmp.path / "prefs.sqlite3";
+    {
+        auto store = PrefsStore::open(file);
+        store->setInt("HighestRoom", 10);
+        store->setFloat("Gold", 1200.0f);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET type = type;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Harness h;
+        EXPECT_FALSE(h.setUp(headlessIn(tmp.path)));
+        EXPECT_EQ(h.exitCode(), 1);
+        EXPECT_NE(h.failure().find(file.string()), std::string::npos) << h.failure();
+        EXPECT_NE(h.failure().find("locked"), std::string::npos) << h.failure();
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_FALSE(fs::exists(tmp.path / "prefs.sqlite3.bad-1"));
+    auto store = PrefsStore::open(file);
+    EXPECT_EQ(store->getInt("HighestRoom"), 10);
+    EXPECT_EQ(store->getFloat("Gold"), 1200.0f);
+}
+
+TEST(DataDir, ASecondLaunchOnTheSameDataDirStopsWithoutTouchingTheStore) {
+    TempDir tmp;
+    Harness first;
+    ASSERT_TRUE(first.setUp(headlessIn(tmp.path))) << first.failure();
+    first.prefs().setFloat("Gold", 1200.0f);
+    // The lock is the data dir's, not this process's: another descriptor
+    // (another launch) cannot take it.
+    const int fd = ::open((tmp.path / "sticker-rooms.lock").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    const std::string storeBefore = slurp(tmp.path / "prefs.sqlite3");
+    {
+        Harness second;
+        EXPECT_FALSE(second.setUp(headlessIn(tmp.path)));
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_NE(second.failure().find("already running with the data dir " + tmp.path.string()), std::string::npos)
+            << second.failure();
+    }
+    EXPECT_EQ(slurp(tmp.path / "prefs.sqlite3"), storeBefore);
+    EXPECT_EQ(first.prefs().getFloat("Gold"), 1200.0f);
+    first.shutDown();
+    // Once the first launch ends, the next one starts.
+    Harness third;
+    EXPECT_TRUE(third.setUp(headlessIn(tmp.path))) << third.failure();
+}
+
+TEST(DataDir, AnUnwritableDataDirPlaysOnInMemoryAndSaysSoOnStderr) {
+    // Not even root may create a folder here.
+    const fs::path dir = "/proc/self/sticker-rooms-data";
+    testing::internal::CaptureStderr();
+    Harness h;
+    ASSERT_TRUE(h.setUp(headlessIn(dir))) << h.failure();
+    EXPECT_FALSE(h.prefs().savesToDisk());
+    h.prefs().setInt("HighestRoom", 3);  // never throws
+    EXPECT_EQ(h.prefs().getInt("HighestRoom"), 3);
+    h.shutDown();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the data folder " + dir.string() + " cannot be written"), std::string::npos) << err;
+    EXPECT_NE(err.find("Progress cannot be saved"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ TEST(ScenarioParse, ErrorsNameTheFileLineAndText) {
         {"timescale -1", 1, "timescale -1", "timescale"},
         {"release now", 1, "release now", "usage: release"},
         {"quit please", 1, "quit please", "usage: quit"},
+        // Beyond a century the clocks overflow and the step would end at once.
+        {"wait 1e300", 1, "wait 1e300", "wait wants a number of seconds from 0 to"},
+        {"wait-real 1e300", 1, "wait-real 1e300", "wait-real wants a number of seconds from 0 to"},
+        {"clock +1e300d", 1, "clock +1e300d", "clock moves at most 36500 days"},
+        {"clock -1e300s", 1, "clock -1e300s", "clock moves at most"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -130,6 +135,16 @@ quit
 
 TEST(ScenarioParse, AMissingFileIsAScenarioError) {
     EXPECT_THROW(Scenario::load("/nonexistent/x.scenario"), ScenarioError);
+}
+
+TEST(ScenarioParse, AFolderIsAScenarioErrorNotAnEmptyScript) {
+    // A folder opens as a stream that reads nothing: it would pass with no step.
+    try {
+        Scenario::load(SR_SOURCE_DIR "/tests/engine/harness");
+        ADD_FAILURE() << "a folder loaded as a scenario";
+    } catch (const ScenarioError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

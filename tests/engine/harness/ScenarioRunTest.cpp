@@ -215,7 +215,9 @@ TEST_F(WholeRun, ExitCodes) {
         {"unknown device", [&](HarnessOptions& o) { o.device = "watch"; o.frames = 1; }, 2},
         {"unknown first scene", [&](HarnessOptions& o) { o.firstScene = "Nowhere"; o.frames = 1; }, 1},
         {"no content folder", [&](HarnessOptions& o) { o.contentDir = root_ / "missing"; o.frames = 1; }, 1},
-        {"data dir that cannot be made", [&](HarnessOptions& o) { o.dataDir = content_ / "config.json" / "data"; o.frames = 1; }, 1},
+        {"scenario that is a folder", [&](HarnessOptions& o) { o.scenario = root_; }, 2},
+        // The player plays on with progress in memory (said on stderr).
+        {"data dir that cannot be made", [&](HarnessOptions& o) { o.dataDir = content_ / "config.json" / "data"; o.frames = 1; }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,7 +7,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ClipSynth.h"
@@ -211,6 +213,35 @@ TEST(SdlAudioTest, ARecorderCanWrapTheDevice) {
     EXPECT_TRUE(inner->hasClip("click"));
     EXPECT_TRUE(inner->deviceMusicPlaying());
     EXPECT_EQ(inner->playingEffects(), 1);
+}
+
+
+// A recorder alone makes no sound, so launching never waits for the synthesiser.
+TEST(BackgroundClipsTest, ARecorderKnowsEveryClipByNameWithoutSynthesising) {
+    RecordingAudio audio;
+    audio.addGeneratedClipsInBackground();
+    for (const auto& c : generateGameClips()) EXPECT_TRUE(audio.hasClip(c.name)) << c.name;
+    audio.playMusic("music");
+    audio.playOneShot("click");
+    EXPECT_EQ(audio.count(Action::PlayMusic, "music"), 1u);
+    EXPECT_EQ(audio.oneShots(), std::vector<std::string>{"click"});
+}
+
+TEST(BackgroundClipsTest, MusicAskedForBeforeItsClipLandsStartsWhenPolled) {
+    SdlAudio audio(SdlAudio::Options{44100, 4, 64});
+    if (audio.silent()) GTEST_SKIP() << "no audio device (not even SDL's dummy driver) could be opened";
+    audio.addGeneratedClipsInBackground();
+    audio.playMusic("music");
+    audio.playOneShot("click");  // skipped or played, never waited for
+    EXPECT_TRUE(audio.musicPlaying());
+    // The synthesiser runs on its own; poll as frames would until it lands.
+    for (int i = 0; i < 2000 && !audio.deviceMusicPlaying(); ++i) {
+        audio.poll();
+        if (!audio.deviceMusicPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(audio.deviceMusicPlaying());
+    audio.playOneShot("click");
+    EXPECT_GE(audio.playingEffects(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -28,6 +29,7 @@ public:
         bool sendLength = true;       // false: the body ends when the connection closes
         std::string location;         // a Location header when set
         bool neverAnswer = false;     // read the request, then keep silent
+        int delayMs = 0;              // wait this long before answering
     };
     static Response reply(int status, std::string reason, std::string type, std::string body, bool sendLength = true) {
         Response r;
@@ -112,6 +114,7 @@ private:
             held_.push_back(c);
             return;
         }
+        if (r.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
         std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + r.reason + "\r\n";
         head += "Content-Type: " + r.contentType + "\r\nConnection: close\r\n";
         if (r.sendLength) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";

@@ -134,7 +134,7 @@ TEST_F(TextRasterizerTest, TheCacheForgetsTheLeastRecentlyUsedText) {
     EXPECT_EQ(small.rasterizations(), 4u);
 }
 
-TEST_F(TextRasterizerTest, WrapsToTheBoxWidthBreakingOverlongWords) {
+TEST_F(TextRasterizerTest, WrapsToTheBoxWidthOnlyBetweenWords) {
     TextStyle style;
     style.size = 32;
     style.boxWidth = 220;
@@ -144,14 +144,48 @@ TEST_F(TextRasterizerTest, WrapsToTheBoxWidthBreakingOverlongWords) {
     EXPECT_EQ(r->width, 220);
     EXPECT_LE(r->contentWidth, 220);
 
+    // A word wider than the box stays whole and overflows: no "Pula" / "r".
     auto word = text.render("Supercalifragilisticexpialidocious", style);
-    EXPECT_GE(word->lineCount, 2);
-    EXPECT_LE(word->contentWidth, 220);
+    EXPECT_EQ(word->lineCount, 1);
+    EXPECT_GT(word->contentWidth, 220);
+    EXPECT_EQ(text.measure("Pular as salas", [&] {
+                  TextStyle narrow = style;
+                  narrow.boxWidth = 60;
+                  return narrow;
+              }()).lineCount, 3);
 
     style.wrap = false;
     auto one = text.render("Drag every sticker to its place before the time runs out", style);
     EXPECT_EQ(one->lineCount, 1);
     EXPECT_GT(one->contentWidth, 220);
+}
+
+TEST_F(TextRasterizerTest, BestFitTakesTheLargestSizeThatFitsTheBox) {
+    struct Case {
+        const char* text;
+        int boxWidth, boxHeight;
+        bool wrap;
+    };
+    for (Case c : {Case{"Habitaciones", 200, 80, true}, Case{"Pular", 90, 60, false},
+                   Case{"Drag every sticker to its place", 300, 140, true}, Case{"OK", 400, 200, true}}) {
+        SCOPED_TRACE(c.text);
+        TextStyle style;
+        style.boxWidth = c.boxWidth;
+        style.boxHeight = c.boxHeight;
+        style.wrap = c.wrap;
+        const int size = text.fitSize(c.text, style, 8, 60);
+        style.size = size;
+        EXPECT_TRUE(TextRasterizer::fitsBox(text.measure(c.text, style), style)) << size;
+        if (size < 60) {
+            style.size = size + 1;
+            EXPECT_FALSE(TextRasterizer::fitsBox(text.measure(c.text, style), style)) << size;
+        }
+    }
+    // Nothing fits: the smallest size, which the layout check then reports.
+    TextStyle tiny;
+    tiny.boxWidth = 10;
+    tiny.boxHeight = 10;
+    EXPECT_EQ(text.fitSize("Habitaciones", tiny, 12, 40), 12);
 }
 
 TEST_F(TextRasterizerTest, NewlinesAndLineSpacingSetTheHeight) {

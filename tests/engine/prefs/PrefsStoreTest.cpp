@@ -72,14 +72,18 @@ const std::vector<std::pair<std::string, Value>>& sampleValues() {
 void expectStored(PrefsStore& s, const std::string& key, const Value& v) {
     SCOPED_TRACE("key \"" + key + "\"");
     EXPECT_TRUE(s.hasKey(key));
-    // The stored type answers its value; the other two answer their defaults.
+    // The stored type answers its value; a number also reads as the other
+    // number type when it is that number (a float only when it is whole and
+    // fits 32 bits); everything else answers the default.
     if (auto* i = std::get_if<int32_t>(&v)) {
         EXPECT_EQ(s.getInt(key, 12345), *i);
-        EXPECT_EQ(s.getFloat(key, 2.5f), 2.5f);
+        EXPECT_EQ(s.getFloat(key, 2.5f), static_cast<float>(*i));
         EXPECT_EQ(s.getString(key, "def"), "def");
     } else if (auto* f = std::get_if<float>(&v)) {
         EXPECT_TRUE(sameFloat(s.getFloat(key, 2.5f), *f)) << s.getFloat(key, 2.5f);
-        EXPECT_EQ(s.getInt(key, 12345), 12345);
+        const double d = *f;
+        const bool whole = std::isfinite(d) && std::trunc(d) == d && d >= -2147483648.0 && d <= 2147483647.0;
+        EXPECT_EQ(s.getInt(key, 12345), whole ? static_cast<int32_t>(d) : 12345);
         EXPECT_EQ(s.getString(key, "def"), "def");
     } else {
         EXPECT_EQ(s.getString(key, "def"), std::get<std::string>(v));
@@ -99,7 +103,7 @@ TEST_P(PrefsStoreTest, MissingKeysAnswerDefaults) {
     EXPECT_TRUE(store().all().empty());
 }
 
-TEST_P(PrefsStoreTest, EachTypeReadsBackOnlyAsItself) {
+TEST_P(PrefsStoreTest, EachTypeReadsBackAsItselfAndNumbersAsEitherNumber) {
     for (const auto& [key, value] : sampleValues()) set(store(), key, value);
     for (const auto& [key, value] : sampleValues()) expectStored(store(), key, value);
 }

@@ -23,18 +23,25 @@ TEST_F(Canvases, TheScalerFitsTheReferenceResolutionToTheScreen) {
         float match;
         Vec2 canvasSize;
         float factor;
+        CanvasScaler::ScreenMatchMode mode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     };
+    using Mode = CanvasScaler::ScreenMatchMode;
     const Case cases[] = {
         {1080, 1920, 0, {1080, 1920}, 1},
         {720, 1280, 0, {1080, 1920}, 2.0f / 3},
         {1080, 2400, 0, {1080, 2400}, 1},        // matching width: taller canvas
         {1080, 2400, 1, {864, 1920}, 1.25f},     // matching height: narrower
+        // Expand keeps the whole reference inside: a tablet gets a wider canvas, a tall phone a taller one.
+        {1536, 2048, 0, {1440, 1920}, 2048.0f / 1920, Mode::Expand},
+        {1080, 2340, 0, {1080, 2340}, 1, Mode::Expand},
+        {1536, 2048, 0, {1080, 1440}, 1536.0f / 1080, Mode::Shrink},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " match " << c.match);
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " match " << c.match << " mode " << int(c.mode));
         useScreen(c.w, c.h);
         GameObject& go = makeCanvas("Canvas");
         go.getComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        go.getComponent<CanvasScaler>()->screenMatchMode = c.mode;
         step();
         auto* canvas = go.getComponent<Canvas>();
         EXPECT_NEAR(go.transform().size().x, c.canvasSize.x, 0.01);

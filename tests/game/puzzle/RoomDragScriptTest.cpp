@@ -30,8 +30,10 @@ protected:
         startScene(fixtureRooms(1), {bigFixture()});
         gm->PlayGameBig(1);
         step();
+        z0 = zoom();
         waitReal(1);  // clear of the first click's time stamp
     }
+    float z0 = 0;  // the scale the picture starts at, fitted to the play area
     RoomDragScript& pan() { return *room().dragScript; }
     engine::Transform& holder() { return *room().roomHolder; }
     float zoom() { return holder().localScale().x; }
@@ -47,11 +49,15 @@ TEST_F(RoomDragScriptTest, SetUpOnTheBigRoomsPicture) {
     ASSERT_TRUE(room().dragScript);
     EXPECT_EQ(&pan().gameObject(), &holder().getChild(1)->getChild(0)->gameObject());
     EXPECT_EQ(pan().defaultRoomPos, holder().anchoredPosition());
-    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    // Shrunk to fit the play area between the top bar and the power-ups.
+    EXPECT_GT(z0, 0.45f);
+    EXPECT_LT(z0, 0.55f);
     EXPECT_NE(room().roomName.find("Big"), std::string::npos);
-    // Target squares keep their size on screen: 25 / 0.5.
-    for (auto& box : room().boxPositions)
-        EXPECT_EQ(dynamic_cast<engine::BoxCollider2D&>(*box).size, (engine::Vec2{50, 50}));
+    // Target squares keep their size on screen: 25 / the scale.
+    for (auto& box : room().boxPositions) {
+        EXPECT_NEAR(dynamic_cast<engine::BoxCollider2D&>(*box).size.x, 25 / z0, 1e-3);
+        EXPECT_NEAR(dynamic_cast<engine::BoxCollider2D&>(*box).size.y, 25 / z0, 1e-3);
+    }
 }
 
 TEST_F(RoomDragScriptTest, DoubleTapTable) {
@@ -64,20 +70,38 @@ TEST_F(RoomDragScriptTest, DoubleTapTable) {
         doubleTap(c.gap);
         waitSeconds(0.55);
         EXPECT_EQ(pan().isZoom, c.zooms);
-        EXPECT_FLOAT_EQ(zoom(), c.zooms ? 1.0f : 0.5f);
+        EXPECT_FLOAT_EQ(zoom(), c.zooms ? 2 * z0 : z0);
         waitReal(1);
     }
-    // Zoomed in towards the tap: the holder moves by the tapped point over the holder's scale.
-    const engine::Vec3 w = engine::Camera::main().screenToWorldPoint(pictureSpot());
-    const float s = canvas->transform().lossyScale().x * 0.5f;
-    EXPECT_NEAR(holder().localPosition().x, pan().defaultRoomPos.x - w.x / s, 1e-2);
-    EXPECT_NEAR(holder().localPosition().y, pan().defaultRoomPos.y - w.y / s, 1e-2);
 
     doubleTap(0.3);  // and back out
     waitSeconds(0.55);
     EXPECT_FALSE(pan().isZoom);
-    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_FLOAT_EQ(zoom(), z0);
     EXPECT_NEAR(holder().localPosition().y, pan().defaultRoomPos.y, 1e-3);
+}
+
+TEST_F(RoomDragScriptTest, ADoubleTapZoomsAboutTheTappedPoint) {
+    // Spots around the view's centre; each stays under the finger while the picture doubles.
+    const engine::Rect view = holder().parent()->worldRect();
+    const engine::Vec2 centre = engine::Camera::main().worldToScreenPoint({view.center().x, view.center().y, 0});
+    for (engine::Vec2 offset : {engine::Vec2{0, 0}, engine::Vec2{150, -120}, engine::Vec2{-200, 180}}) {
+        SCOPED_TRACE(testing::Message() << offset.x << "," << offset.y);
+        gm->PlayGameBig(1);
+        step();
+        waitReal(1);
+        engine::Transform& picture = pan().transform();
+        const engine::Vec2 spot = centre + offset;
+        const engine::Vec2 q = picture.worldToLocal(engine::Camera::main().screenToWorldPoint(spot));
+        tap(spot);
+        waitReal(0.2);
+        tap(spot);
+        waitSeconds(0.55);
+        ASSERT_TRUE(pan().isZoom);
+        const engine::Vec2 after = engine::Camera::main().worldToScreenPoint(picture.localToWorld(q));
+        EXPECT_NEAR(after.x, spot.x, 1.0);
+        EXPECT_NEAR(after.y, spot.y, 1.0);
+    }
 }
 
 TEST_F(RoomDragScriptTest, ATapDuringTheZoomIsIgnoredWithoutItsTimeStamp) {
@@ -90,7 +114,7 @@ TEST_F(RoomDragScriptTest, ATapDuringTheZoomIsIgnoredWithoutItsTimeStamp) {
     tap(pictureSpot());  // close to the ignored tap, but not to the last handled one
     waitSeconds(0.55);
     EXPECT_TRUE(pan().isZoom);
-    EXPECT_FLOAT_EQ(zoom(), 1.0f);
+    EXPECT_FLOAT_EQ(zoom(), 2 * z0);
 }
 
 TEST_F(RoomDragScriptTest, PanOnlyWhileZoomedAndClampedToThePicture) {
@@ -98,29 +122,34 @@ TEST_F(RoomDragScriptTest, PanOnlyWhileZoomedAndClampedToThePicture) {
     drag(pictureSpot(), pictureSpot() + engine::Vec2{300, 0}, 0.3);
     EXPECT_EQ(holder().anchoredPosition(), start);  // not zoomed: stays
 
-    // Zoomed, the holder follows the finger from where the drag began
-    // (one canvas unit per pixel at zoom 1 on this screen).
+    // Zoomed, the holder follows the finger from where the drag began, in
+    // the holder's own units (one canvas unit per pixel on this screen,
+    // over the holder's scale).
     doubleTap();
     waitSeconds(0.55);
     const engine::Vec2 zoomed = holder().anchoredPosition();
     press(pictureSpot());
     move(pictureSpot() + engine::Vec2{20, 0});  // the drag begins here
-    move(pictureSpot() + engine::Vec2{420, 100});
+    move(pictureSpot() + engine::Vec2{220, 100});
     release();
-    EXPECT_NEAR(holder().anchoredPosition().x, zoomed.x + 400, 1e-2);
-    EXPECT_NEAR(holder().anchoredPosition().y, zoomed.y + 100, 1e-2);
+    EXPECT_NEAR(holder().anchoredPosition().x, zoomed.x + 200 / zoom(), 1e-2);
+    EXPECT_NEAR(holder().anchoredPosition().y, zoomed.y + 100 / zoom(), 1e-2);
 }
 
+// However far a swipe goes, the zoomed picture keeps covering its view: the
+// player can always pan back, zoom out and place.
 TEST_F(RoomDragScriptTest, PanClampTable) {
     struct Case {
         engine::Vec2 direction;
         float x, y;  // NAN: that axis is not checked
     };
-    const float y0 = pan().defaultRoomPos.y;
-    for (Case c : {Case{{1, 0}, 2000, NAN}, Case{{-1, 0}, -2000, NAN}, Case{{0, 1}, NAN, y0 + 2000},
-                   Case{{0, -1}, NAN, y0 - 2000}}) {
+    const engine::Vec2 home = pan().defaultRoomPos;
+    const float reach = 2000 * z0 * 0.5f;  // half the picture's growth
+    for (Case c : {Case{{1, 0}, home.x + reach, NAN}, Case{{-1, 0}, home.x - reach, NAN},
+                   Case{{0, 1}, NAN, home.y + reach}, Case{{0, -1}, NAN, home.y - reach},
+                   Case{{0.7f, -0.7f}, home.x + reach, home.y - reach}}) {
         SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y);
-        gm->PlayGameBig(1);  // a fresh room: a clamped picture may have left the screen
+        gm->PlayGameBig(1);
         step();
         waitReal(1);
         doubleTap();
@@ -131,20 +160,28 @@ TEST_F(RoomDragScriptTest, PanClampTable) {
         move(pictureSpot() + c.direction * 3000);  // far past the screen's edge
         release();
         if (!std::isnan(c.x)) {
-            EXPECT_FLOAT_EQ(holder().anchoredPosition().x, c.x);
+            EXPECT_NEAR(holder().anchoredPosition().x, c.x, 1e-2);
         }
         if (!std::isnan(c.y)) {
-            EXPECT_FLOAT_EQ(holder().anchoredPosition().y, c.y);
+            EXPECT_NEAR(holder().anchoredPosition().y, c.y, 1e-2);
         }
+        const engine::Rect view = holder().parent()->worldRect();
+        const engine::Rect shown = pan().transform().worldRect();
+        const float eps = 1e-3f;
+        EXPECT_LE(shown.xMin(), view.xMin() + eps);
+        EXPECT_GE(shown.xMax(), view.xMax() - eps);
+        EXPECT_LE(shown.yMin(), view.yMin() + eps);
+        EXPECT_GE(shown.yMax(), view.yMax() - eps);
     }
 }
 
-TEST_F(RoomDragScriptTest, SidewaysPanLimitsStayAroundZeroWhenTheSetUpXIsNot) {
+TEST_F(RoomDragScriptTest, PanLimitsStayAroundTheSetUpPosition) {
     struct Case {
         float direction;
         float x;
     };
-    for (Case c : {Case{1, 2000}, Case{-1, -2000}}) {
+    const float reach = 2000 * z0 * 0.5f;
+    for (Case c : {Case{1, 300 + reach}, Case{-1, 300 - reach}}) {
         SCOPED_TRACE(c.direction);
         gm->PlayGameBig(1);
         step();
@@ -160,7 +197,7 @@ TEST_F(RoomDragScriptTest, SidewaysPanLimitsStayAroundZeroWhenTheSetUpXIsNot) {
         move(pictureSpot() + engine::Vec2{c.direction * 20, 0});
         move(pictureSpot() + engine::Vec2{c.direction * 3000, 0});
         release();
-        EXPECT_FLOAT_EQ(holder().anchoredPosition().x, c.x);
+        EXPECT_NEAR(holder().anchoredPosition().x, c.x, 1e-2);
     }
 }
 
@@ -181,7 +218,7 @@ TEST_F(RoomDragScriptTest, CompletionRestoresTheSetUpZoomAndStopsListening) {
     EXPECT_TRUE(pan().IsDoneGame());
     EXPECT_FALSE(pan().isZoom);
     waitSeconds(0.55);
-    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_FLOAT_EQ(zoom(), z0);
     EXPECT_NEAR(holder().localPosition().x, pan().defaultRoomPos.x, 1e-3);
     waitSeconds(0.6);  // the completion slide goes down from the set-up height
     EXPECT_NEAR(holder().anchoredPosition().y, pan().defaultRoomPos.y - 100, 1e-3);
@@ -190,7 +227,7 @@ TEST_F(RoomDragScriptTest, CompletionRestoresTheSetUpZoomAndStopsListening) {
     doubleTap();
     drag({300, 1250}, {700, 1250}, 0.3);
     waitSeconds(0.55);
-    EXPECT_FLOAT_EQ(zoom(), 0.5f);
+    EXPECT_FLOAT_EQ(zoom(), z0);
     EXPECT_EQ(holder().anchoredPosition(), at);
 }
 

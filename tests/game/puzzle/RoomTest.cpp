@@ -49,11 +49,11 @@ TEST_F(RoomTest, SetUpOrdersTheHolderAddsTheDragLayerAndSizesTheTargets) {
 TEST_F(RoomTest, CompletesOnceWhenEveryStickerIsPlaced) {
     play(1);
     const int64_t gold = PlayerData::Gold();
+    const float baseY = room().roomHolder->anchoredPosition().y;
     ui->SetIsStartCounting(true);
     placeAll();
     EXPECT_TRUE(room().IsCompleted());
     EXPECT_FALSE(room().endgameContents[0]->activeSelf());  // the tray is hidden at once
-    const float baseY = 230;
     waitSeconds(1.15);  // 0.5 s delay, 0.6 s slide
     EXPECT_NEAR(room().roomHolder->anchoredPosition().y, baseY - 100, 1e-3);
     EXPECT_FALSE(ui->IsStartCounting());

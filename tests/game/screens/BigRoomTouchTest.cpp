@@ -10,7 +10,7 @@
 #include "engine/harness/ObjectLookup.h"
 #include "engine/ui/EventSystem.h"
 #include "game/puzzle/ArrangeableItem.h"
-#include "game/puzzle/AutoplayBot.h"
+#include "tools/autoplay/AutoplayBot.h"
 #include "game/puzzle/RoomDragScript.h"
 
 namespace screens_test {

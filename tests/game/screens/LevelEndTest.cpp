@@ -367,3 +367,91 @@ TEST_F(LevelEndTest, ThePreviewShowsTheFinishedRoomAndItsControlStartsTheClock) 
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// A kill at every write point of a level end, the store read back as the
+// next launch reads it: the room is paid and counted together, or neither.
+TEST_F(LevelEndTest, AKillAtAnyWritePointOfTheLevelEndLeavesItAllOrNone) {
+    auto playRoomOneUpTo = [&](int killAt) {
+        PlayerData::SetGold(1200);
+        PlayerData::SetHighestRoom(1);
+        PlayerData::SetHintNumber(0);
+        startScene(fixtureRooms(3));
+        openRoom(1);
+        closePreview();
+        const std::int64_t before = engine::prefs().writePoints();
+        engine::prefs().killAfterWritePoints(killAt);
+        completeBySpace();
+        const std::int64_t passed = engine::prefs().writePoints() - before;
+        engine::destroy(engine::GameObject::find("Canvas"));
+        engine::destroy(engine::GameObject::find("Managers"));
+        engine::destroy(engine::GameObject::find("AdManager"));
+        engine::destroy(&gm->gameObject());
+        step();
+        roomButtons.clear();
+        bigRoomButtons.clear();
+        return passed;
+    };
+    const std::int64_t points = playRoomOneUpTo(-1);
+    ASSERT_GT(points, 0);
+    ASSERT_EQ(PlayerData::HighestRoom(), 2);
+    for (int at = 0; at <= points; ++at) {
+        SCOPED_TRACE("killed at write point " + std::to_string(at) + " of " + std::to_string(points));
+        engine::prefs().deleteAll();
+        playRoomOneUpTo(at);
+        reopenPrefs();  // the next launch
+        const bool none = PlayerData::Gold() == 1200 && PlayerData::HighestRoom() == 1 && PlayerData::HintNumber() == 0;
+        const bool all = PlayerData::Gold() == 1300 && PlayerData::HighestRoom() == 2 && PlayerData::HintNumber() == 1;
+        EXPECT_TRUE(none || all) << "gold " << PlayerData::Gold() << ", highest room " << PlayerData::HighestRoom()
+                                 << ", hints " << PlayerData::HintNumber();
+    }
+}
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// Stored numbers at or past their limits: sums and counters stop there.
+TEST_F(LevelEndTest, GoldAndCountersAtTheirLimitsSaturateInsteadOfWrapping) {
+    struct Case {
+        const char* what;
+        float storedGold;
+        std::int64_t goldAfter;
+    };
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const Case cases[] = {
+        {"gold inf", std::numeric_limits<float>::infinity(), kMax},
+        {"gold 1e19", 1e19f, kMax},
+        // Near the top the float grid swallows the 100, as it always did.
+        {"gold 9.2e18", 9.2e18f, static_cast<std::int64_t>(9.2e18f)},
+        {"gold max float", std::numeric_limits<float>::max(), kMax},
+        {"gold 1200", 1200.0f, 1300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::prefs().setFloat("Gold", c.storedGold);
+        PlayerData::SetHighestRoom(1);
+        PlayerData::SetLevelCountForShowRate(std::numeric_limits<std::int32_t>::max());
+        startScene(fixtureRooms(3));
+        openRoom(1);
+        EXPECT_EQ(PlayerData::LevelCountForShowRate(), std::numeric_limits<std::int32_t>::max());
+        closePreview();
+        completeBySpace();
+        EXPECT_GT(PlayerData::Gold(), 0);
+        EXPECT_EQ(PlayerData::Gold(), c.goldAfter);
+        engine::destroy(engine::GameObject::find("Canvas"));
+        engine::destroy(engine::GameObject::find("Managers"));
+        engine::destroy(engine::GameObject::find("AdManager"));
+        engine::destroy(&gm->gameObject());
+        step();
+        roomButtons.clear();
+        bigRoomButtons.clear();
+    }
+}
+
+}  // namespace
+}  // namespace level_test

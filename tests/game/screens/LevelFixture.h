@@ -34,7 +34,7 @@
 #include "game/ads/Advertisements.h"
 #include "game/ads/NativeAdsManager.h"
 #include "game/puzzle/ArrangeableItem.h"
-#include "game/puzzle/AutoplayBot.h"
+#include "tools/autoplay/AutoplayBot.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/Room.h"
 #include "game/puzzle/RoomFactory.h"

@@ -148,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         // and the launch stays uncounted, so the next one is eligible again.
         AppOpenCase{"DirectNeverReady", true, 1, 1, 0, "log check vao show AOA admob", 1},
         AppOpenCase{"MediationNeverReady", true, 2, 0, 2, "log check vao show AOA MAX", 2},
-        AppOpenCase{"DefaultPathNeverReady", true, 3, 0, 0, "log check vao show AOA defauft admob", 3}),
+        AppOpenCase{"DefaultPathNeverReady", true, 3, 0, 0, "log check vao show AOA defauft admob", 3},
+        // A counter at the top of its range stays there instead of wrapping negative.
+        AppOpenCase{"CounterAtItsLimit", false, 2147483647, 1, 0, "", 2147483647}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingSceneTest, ReportsTheCounterAgainstTheThresholdWithTheTypeInForce) {
@@ -232,11 +234,12 @@ TEST_P(BackgroundSizing, FollowsTheSixteenByNineRule) {
     EXPECT_NEAR(size.y, GetParam().height, 0.5);
 }
 
-// The canvas matches the width: 1080 units across every screen.
+// The canvas keeps the whole 1080 x 1920 reference on screen: 1080 units
+// across a phone, more across a wider tablet.
 INSTANTIATE_TEST_SUITE_P(Devices, BackgroundSizing,
                          ::testing::Values(BackgroundCase{"phone", 2160, 1920},   // exactly 16:9: tall enough
                                            BackgroundCase{"tall", 2160, 2340},    // taller
-                                           BackgroundCase{"tablet", 1080, 2160}), // wider: (w, 2w)
+                                           BackgroundCase{"tablet", 1440, 2880}), // wider: (w, 2w)
                          [](const auto& info) { return std::string(info.param.device); });
 
 }  // namespace

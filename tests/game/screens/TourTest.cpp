@@ -20,7 +20,9 @@ constexpr const char* kBigMapPanel = "Main Menu/Home/Tour Big Map";
 constexpr const char* kPlay = "Main Menu/Home/Main Buttons/Play";
 constexpr const char* kMyWorld = "MyWorld Canvas";
 constexpr const char* kMyWorldBack = "MyWorld Canvas/Safe Area/Header/Back";
-constexpr const char* kFreeRoom = "MyWorld Canvas/Rooms/3/Buy Btn";
+constexpr const char* kRooms = "MyWorld Canvas/Safe Area/Catalogue/Pages/Rooms/Viewport/Content";
+constexpr const char* kFreeRoom = "MyWorld Canvas/Safe Area/Catalogue/Pages/Rooms/Viewport/Content/3/Buy Btn";
+constexpr const char* kRoom3 = "MyWorld Canvas/Safe Area/Catalogue/Pages/Rooms/Viewport/Content/3";
 constexpr const char* kMapPointer = "Main Menu/Big Map/Map Pointer";
 constexpr const char* kBigRoom1 = "Main Menu/Big Map/Scroll/Viewport/Content/Big Room 1";
 
@@ -58,7 +60,7 @@ protected:
         return false;
     }
     MyWorldManager& myWorld() { return *MyWorldManager::Existing(); }
-    std::string tutorialText() { return text("MyWorld Canvas/Tutorial/Text"); }
+    std::string tutorialText() { return text("MyWorld Canvas/Safe Area/Room Area/Tutorial/Text"); }
 };
 
 TEST_F(TourTest, MyWorldTourLeadsIntoMyWorldWhoseFirstVisitEndsAtTheFreeRoom) {
@@ -90,13 +92,18 @@ TEST_F(TourTest, MyWorldTourLeadsIntoMyWorldWhoseFirstVisitEndsAtTheFreeRoom) {
     EXPECT_TRUE(reachable(kFreeRoom)) << "neither the hand nor the message takes the tap";
 
     tap(kFreeRoom);
+    EXPECT_EQ(tutorialText(), "Great you have your own room now.");
+    EXPECT_TRUE(myWorld().IsTutorial()) << "taking the room is not choosing it";
+    EXPECT_FALSE(shown(kFreeRoom));
+    tap(kRoom3);
     EXPECT_FALSE(myWorld().IsTutorial());
     EXPECT_FALSE(shown("MyWorld Canvas/Hand"));
-    EXPECT_TRUE(shown("MyWorld Canvas/Rooms/3/Tick"));
-    EXPECT_FALSE(shown("MyWorld Canvas/Rooms/0/Tick"));
+    EXPECT_TRUE(shown(std::string(kRooms) + "/3/Tick"));
+    EXPECT_FALSE(shown(std::string(kRooms) + "/0/Tick"));
+    EXPECT_EQ(PlayerData::MW_Room(), 3);
     EXPECT_EQ(tutorialText(), "Now you can select items to add in your room. Happy Decorating !");
     tap(kMyWorldBack);
-    EXPECT_FALSE(shown("MyWorld Canvas/Tutorial")) << "the message goes at the next touch";
+    EXPECT_FALSE(shown("MyWorld Canvas/Safe Area/Room Area/Tutorial")) << "the message goes at the next touch";
     EXPECT_FALSE(shown(kMyWorld));
     EXPECT_TRUE(shown(kPlay));
     EXPECT_EQ(prefs().getInt("my_world_notif", 0), 1);
@@ -144,6 +151,7 @@ TEST_F(TourTest, MyWorldOpenedBeforeTheTourComesCanStillBeFinishedAndLeft) {
     EXPECT_TRUE(shown("MyWorld Canvas/Hand"));
     EXPECT_EQ(tutorialText(), "Please select the room first !");
     tap(kFreeRoom);
+    tap(kRoom3);
     tap(kMyWorldBack);
     EXPECT_FALSE(shown(kMyWorld));
     EXPECT_TRUE(shown(kPlay));

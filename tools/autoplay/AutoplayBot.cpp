@@ -1,4 +1,4 @@
-#include "game/puzzle/AutoplayBot.h"
+#include "tools/autoplay/AutoplayBot.h"
 
 #include <fmt/format.h>
 
@@ -28,15 +28,18 @@
 
 namespace {
 
-// The held sticker rides this far above the finger (in the drag layer's units).
-constexpr float kDragLift = 200;
+// The held sticker rides above the finger by the sticker's own lift.
+constexpr float kDragLift = ArrangeableItem::kDragLift;
 // Frames of one drag's straight move, and frames left for the placement tween.
 constexpr int kDragMoves = 10;
 constexpr int kSettleFrames = 12;
-// How long a state may last before the bot calls it stuck (frames).
-constexpr std::int64_t kPatience = 1800;
-constexpr std::int64_t kRoomPatience = 60 * 60 * 10;  // ten minutes of frames on one room
-constexpr std::int64_t kStartPatience = 60 * 60 * 3;  // the loading scene and the start of "Gameplay"
+// How long a state may last before the bot calls it stuck, in the engine's
+// unscaled time (the rate-us prompt stops game time), so the patience is the
+// same whatever the frame step.
+constexpr double kPatience = 30;
+constexpr double kRoomPatience = 60 * 10;  // ten minutes on one room
+constexpr double kStartPatience = 60 * 3;  // the loading scene and the start of "Gameplay"
+constexpr double kRoomStartRetry = 2;      // a room's control tapped again after this long
 constexpr int kMaxMisses = 8;
 // Frames between two taps on a control that did not react yet.
 constexpr std::int64_t kRetapFrames = 30;
@@ -215,9 +218,14 @@ void AutoplayBot::runQueuedStep() {
 
 // --- the road ----------------------------------------------------------------------------
 
+double AutoplayBot::secondsSince(std::int64_t us) const {
+    return double(engine_.clocks().realUs - us) / 1e6;
+}
+
 void AutoplayBot::enter(State s) {
     state_ = s;
     stateFrames_ = 0;
+    stateSinceUs_ = engine_.clocks().realUs;
 }
 
 void AutoplayBot::fail(const std::string& why) {
@@ -229,12 +237,9 @@ void AutoplayBot::fail(const std::string& why) {
 void AutoplayBot::finish() {
     const double now = wallNow();
     report_.wallSeconds = playing_ ? now - startWall_ : 0;
-    if (!frameMs_.empty()) {
-        std::vector<double> sorted = frameMs_;
-        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-        report_.medianFrameMs = sorted[sorted.size() / 2];
-    }
+    report_.medianFrameMs = frameTimes_.medianMs();
     report_.finished = report_.failure.empty();
+    if (onDone) onDone(report_);
     steps_.clear();
     playing_ = false;
     state_ = State::Done;
@@ -253,6 +258,7 @@ bool AutoplayBot::handleRatePrompt() {
     engine::GameObject* popup = ratePopup();
     if (!popup) {
         rateFrames_ = 0;
+        rateSinceUs_ = engine_.clocks().realUs;
         return false;
     }
     // Its no-thanks button comes after a few real seconds.
@@ -260,7 +266,7 @@ bool AutoplayBot::handleRatePrompt() {
     engine::GameObject* noThanks = rate ? rate->_noThankButton.get() : nullptr;
     if (++rateFrames_ % kRetapFrames == 1 && noThanks)
         tapButton(noThanks->activeInHierarchy() ? noThanks->getComponent<engine::Button>() : nullptr);
-    if (rateFrames_ > kPatience) fail("the rate-us prompt cannot be declined");
+    if (secondsSince(rateSinceUs_) > kPatience) fail("the rate-us prompt cannot be declined");
     return true;
 }
 
@@ -309,6 +315,7 @@ void AutoplayBot::actInMenu(GameManager& gm, UIController& ui) {
     const int rooms = static_cast<int>(gm.Rooms().size());
     roomId_ = std::clamp<int>(PlayerData::HighestRoom(), 1, rooms);
     roomFrames_ = 0;
+    roomSinceUs_ = engine_.clocks().realUs;
     stickerMisses_ = 0;
     for (engine::Button* b : startControls(gm, roomId_))
         if (tapButton(b)) {
@@ -321,10 +328,15 @@ void AutoplayBot::tick() {
     if (state_ == State::Done) return;
     const double now = wallNow();
     if (playing_) {
-        frameMs_.push_back((now - lastTickWall_) * 1000.0);
+        frameTimes_.add(std::max(0.0, now - lastTickWall_ - lastTickCost_) * 1000.0);
         ++report_.frames;
     }
     lastTickWall_ = now;
+    struct TickCost {
+        double start;
+        double& out;
+        ~TickCost() { out = wallNow() - start; }
+    } cost{now, lastTickCost_};
 
     // A queued pointer step goes out first: one press, move or release per frame.
     if (pointerBusy()) {
@@ -341,14 +353,14 @@ void AutoplayBot::tick() {
     GameManager* gm = GameManager::Instance();
     UIController* ui = UIController::Existing();
     if (state_ != State::WaitForGame && (!gm || !ui)) return fail("the game's screen is gone");
-    if (playing_ && roomFrames_ > kRoomPatience) return fail("the room takes too long");
+    if (playing_ && secondsSince(roomSinceUs_) > kRoomPatience) return fail("the room takes too long");
 
     switch (state_) {
         case State::WaitForGame:
             if (roomsAsked_ == 0) return finish();
             if (!(gm && ui && gm->started() && ui->started() && !gm->Rooms().empty())) {
-                stateFrames_ = 0;  // counts the frames since they stand
-                if (engine_.clocks().frameCount > kStartPatience) fail("no game manager and screen controller appeared");
+                enter(State::WaitForGame);  // counts the time since they stand
+                if (engine_.clocks().realUs > kStartPatience * 1e6) fail("no game manager and screen controller appeared");
                 return;
             }
             if (stateFrames_ < 3) return;  // layouts settle
@@ -360,8 +372,8 @@ void AutoplayBot::tick() {
         case State::StartRoom: {
             // A first launch asks for a language over everything: take the one it offers.
             if (engine::Button* ok = modalConfirm(); ok && stateFrames_ % kRetapFrames == 1 && tapButton(ok)) return;
-            if (modalConfirm() && stateFrames_ < kPatience) return;
-            if (stateFrames_ > kPatience) return fail("nothing in the menu can be reached");
+            if (modalConfirm() && secondsSince(stateSinceUs_) < kPatience) return;
+            if (secondsSince(stateSinceUs_) > kPatience) return fail("nothing in the menu can be reached");
             // A transition curtain may cover the menu for a moment: act again every so often.
             if (stateFrames_ % kRetapFrames != 1) return;
             actInMenu(*gm, *ui);
@@ -374,9 +386,10 @@ void AutoplayBot::tick() {
                 if (stateFrames_ < 3) return;
                 roomStartTries_ = 0;
                 roomFrames_ = 0;
+                roomSinceUs_ = engine_.clocks().realUs;
                 stickerMisses_ = 0;
                 enter(State::ClosePreview);
-            } else if (stateFrames_ > 120) {
+            } else if (secondsSince(stateSinceUs_) > kRoomStartRetry) {
                 // The tap did not take (something covered the control): back to the menu's controls.
                 if (++roomStartTries_ > 5) return fail("the room does not start from its control");
                 enter(State::StartRoom);
@@ -397,7 +410,7 @@ void AutoplayBot::tick() {
             } else if (stateFrames_ > kRetapFrames) {
                 return fail("the level preview has no control that closes it");
             }
-            if (stateFrames_ > kPatience) fail("the level preview does not close");
+            if (secondsSince(stateSinceUs_) > kPatience) fail("the level preview does not close");
             return;
 
         case State::PickSticker: {
@@ -409,14 +422,14 @@ void AutoplayBot::tick() {
             }
             ArrangeableItem* item = firstTraySticker(*room);
             if (!item) {
-                if (stateFrames_ > kPatience) fail("the tray is empty but the room is not complete");
+                if (secondsSince(stateSinceUs_) > kPatience) fail("the tray is empty but the room is not complete");
                 return;
             }
             const auto press = pressPoint(*item);
             if (!press) {
                 // Scroll the tray so its first sticker comes into view: a swipe along its top edge.
                 engine::Transform* viewport = room->scrollViewContentRT->parent();
-                if (!viewport || stateFrames_ > kPatience) return fail("a sticker cannot be brought into view");
+                if (!viewport || secondsSince(stateSinceUs_) > kPatience) return fail("a sticker cannot be brought into view");
                 const engine::Rect v = screenRectOf(*viewport);
                 const engine::Vec2 at = engine::screenCentreOf(item->gameObject());
                 const float y = v.yMax() - 12;
@@ -472,7 +485,7 @@ void AutoplayBot::tick() {
                 enter(shown(ui->tutorialCanvas) ? State::LeavePopup : State::LeaveVictory);
             } else if (shown(ui->loseCanvas)) {
                 fail("the countdown ran out");
-            } else if (stateFrames_ > kPatience) {
+            } else if (secondsSince(stateSinceUs_) > kPatience) {
                 fail("no victory screen after the room was complete");
             }
             return;
@@ -483,7 +496,7 @@ void AutoplayBot::tick() {
                 tapButton(roomId_ > 1000 && ui->backToMainMenuButtons.size() > 2 ? ui->backToMainMenuButtons[2].get()
                                                                                    : ui->justNextButton.get());
             if (!shown(ui->victoryCanvas) && stateFrames_ > 10) enter(State::WaitMenu);
-            else if (stateFrames_ > kPatience) fail("the next-room button cannot be pressed");
+            else if (secondsSince(stateSinceUs_) > kPatience) fail("the next-room button cannot be pressed");
             return;
 
         case State::LeavePopup: {
@@ -495,7 +508,7 @@ void AutoplayBot::tick() {
                 }
             if (stateFrames_ % kRetapFrames == 10) tapButton(go);
             if (!shown(ui->tutorialCanvas) && stateFrames_ > 10) enter(State::WaitMenu);
-            else if (stateFrames_ > kPatience) fail("the feature popup cannot be left");
+            else if (secondsSince(stateSinceUs_) > kPatience) fail("the feature popup cannot be left");
             return;
         }
 
@@ -506,11 +519,12 @@ void AutoplayBot::tick() {
             if (newRoom) {
                 roomId_ = gm->CurrentRoomID;
                 roomFrames_ = 0;
+                roomSinceUs_ = engine_.clocks().realUs;
                 stickerMisses_ = 0;
                 enter(State::WaitRoom);
             } else if (shown(ui->mainMenuCanvas) || !ui->mainMenuCanvas) {
                 if (stateFrames_ > 5) enter(State::StartRoom);
-            } else if (stateFrames_ > kPatience) {
+            } else if (secondsSince(stateSinceUs_) > kPatience) {
                 fail("neither the next room nor the menu came");
             }
             return;

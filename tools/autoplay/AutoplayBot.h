@@ -13,12 +13,14 @@
 // It is an engine service ticking once per frame after the updates, so the
 // input it queues is read at the start of the next frame, as from a device.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "tools/autoplay/FrameTimeStats.h"
 
 class ArrangeableItem;
 class GameManager;
@@ -38,7 +40,7 @@ public:
         int missedDrops = 0;         // drags that did not end on the target (tried again)
         std::int64_t frames = 0;     // frames while playing
         double wallSeconds = 0;      // from the first room's start to the end
-        double medianFrameMs = 0;    // median wall time of one frame while playing
+        double medianFrameMs = 0;    // median wall time of one game frame while playing (the bot's own work left out)
         bool finished = false;
         std::string failure;  // why the bot gave up; empty when it did not
     };
@@ -49,6 +51,9 @@ public:
     static AutoplayBot* find(engine::Engine& engine) { return engine.findService<AutoplayBot>(); }
 
     const Report& report() const { return report_; }
+    // Called once when the bot finishes or gives up (the app turns a give-up
+    // into its exit code).
+    std::function<void(const Report&)> onDone;
     bool done() const { return state_ == State::Done; }
 
     // Where a finger presses to pick the sticker up: its centre on screen,
@@ -69,6 +74,7 @@ private:
 
     void tick();
     void enter(State s);
+    double secondsSince(std::int64_t realUs) const;
     void fail(const std::string& why);
     void finish();
 
@@ -94,13 +100,17 @@ private:
     int tourPending_ = -1;           // a feature popup was left: its tour (0 MyWorld, 1 big map) is due
     int roomStartTries_ = 0;
     std::int64_t rateFrames_ = 0;    // frames the rate-us prompt has shown
+    // When the state, the room and the rate-us prompt began (engine real time).
+    std::int64_t stateSinceUs_ = 0, roomSinceUs_ = 0, rateSinceUs_ = 0;
     int stickerMisses_ = 0;          // consecutive missed drops
     int pickedItem_ = -1;
     std::vector<Step> steps_;
     Report report_;
     bool playing_ = false;
     double startWall_ = 0, lastTickWall_ = 0;
-    std::vector<double> frameMs_;
+    // The bot's own search is left out of the frame it reports.
+    double lastTickCost_ = 0;
+    FrameTimeStats frameTimes_;
 
 public:
     explicit AutoplayBot(engine::Engine& engine) : engine_(engine) {}

@@ -1,6 +1,6 @@
 // The autoplay bot on the shipped "Gameplay" scene: real pointer input,
 // every room, from whatever progress the profile has.
-#include "game/puzzle/AutoplayBot.h"
+#include "tools/autoplay/AutoplayBot.h"
 
 #include <gtest/gtest.h>
 
