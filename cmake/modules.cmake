@@ -55,6 +55,11 @@ function(sr_tests dir)
   # GoogleTest's EXPECT macros are an if/else inside: `if (c) EXPECT_EQ(...);`
   # is sound, and the warning would fail every such line.
   target_compile_options(${tname} PRIVATE -Wno-dangling-else)
+  if(SR_SANITIZE OR SR_TSAN)
+    # GCC 12 at -O1 with the sanitizers sees <regex>'s own std::function
+    # members as maybe uninitialised; the library is fine.
+    target_compile_options(${tname} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   target_link_libraries(${tname} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${tname} PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
