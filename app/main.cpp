@@ -2,6 +2,9 @@
 // through the game hook (the engine itself knows nothing of the game).
 #include "engine/harness/Harness.h"
 #include "game/framework/FrameworkStart.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/puzzle/RoomFactory.h"
 #include "tools/autoplay/AutoplayBot.h"
 #include "game/services/AnalyticsConnection.h"
 #include "game/services/RemoteConfigConnection.h"
@@ -25,7 +28,11 @@ int main(int argc, char** argv) {
         // Remote tuning from --remote-config, else the shipped defaults.
         remoteconfig::connect(h.contentDir(), h.options().remoteConfig);
         // The stand-in ad and consent SDKs answer from their plan (--services).
-        sdk::Services::install(h.engine(), h.options().servicesPlan, h.contentDir(), h.dataDir());
+        sdk::Services::install(h.engine(), h.options().servicesPlan, h.contentDir(), h.dataDir())
+            .setPictureSource([](engine::GameObject& holder, std::string_view roomFile) {
+                // The house ad's pictures are our own rooms.
+                return RoomFactory::drawPicture(std::string(roomFile), holder, holder.transform().sizeDelta());
+            });
         // The developer capture key draws through the window when there is one.
         if (engine::Presenter* window = h.presenter(); window && !engine::screenshotHook())
             engine::setScreenshotHook([window](const std::filesystem::path& file) { return window->screenshot(file); });

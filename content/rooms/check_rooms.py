@@ -28,6 +28,9 @@ DECOR_FACTOR = 0.6         # a decoration may sit near a target, but must not hi
 NORMAL_SIZE_RANGE = (90, 260)
 BIG_SIZE_RANGE = (90, 320)
 TRAY_RANGE = (0.5, 1.0)
+# The game refuses a room with more stickers (RoomFactory::kMaxStickers): each
+# sticker tests its target against the others every frame.
+MAX_STICKERS = 64
 FONT_PATHS = ("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
               "/usr/share/fonts/noto/NotoColorEmoji.ttf",
               "/usr/share/fonts/google-noto-emoji/NotoColorEmoji.ttf")
@@ -236,6 +239,9 @@ def check_room(rep, path, room, big, glyphs):
     stickers = room["stickers"]
     if not isinstance(stickers, list):
         rep.error(where, "stickers must be a list")
+        return None
+    if len(stickers) > MAX_STICKERS:
+        rep.error(where, f"{len(stickers)} stickers, more than the limit of {MAX_STICKERS} a room may have")
         return None
     lo, hi = BIG_SIZE_RANGE if big else NORMAL_SIZE_RANGE
     good = []

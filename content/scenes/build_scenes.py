@@ -25,9 +25,10 @@ def services(audio=True, settings=True, settings_fields=None):
         obj("KORM3rdLib", id="korm", comps=[{"type": "KORM.KORM3rdLib", "_isDontDestroyOnLoad": True,
                                                "_popupRate": "#ratePopup", "_isShowDebug": True,
                                                "_notiDebug": "#notiDebug"}], children=[
-            obj("AdManager", comps=[{"type": "KORM.AdManager"}]),
+            obj("AdManager", id="noAdsManager", comps=[{"type": "KORM.AdManager", "_popUpNoAd": "#noAdsPopup"}]),
             obj("FirebaseManager", comps=[{"type": "KORM.FirebaseManager"}]),
             rate_popup(),
+            no_ads_popup(),
             console(),
         ]),
     ]
@@ -74,6 +75,24 @@ def rate_popup():
     ])
 
 
+def no_ads_popup():
+    """Shown when a rewarded ad is asked for and none can be shown; its button
+    closes it again through the mediation ad manager."""
+    return obj("No Ads Popup", comps=[
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 96},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], id="noAdsPopup", active=False, children=[
+        obj("Dim", STRETCH, [image("dim", color="#FFFFFFB3", raycast=True)]),
+        popup_panel("Panel", (860, 700), "no_ads_title", "No video", [
+            icon("Icon", "icon_ad", at(0, 150, 150, 150)),
+            label("Message", "no_ads_message", "There is no video to watch right now. Please try again later.",
+                  at(0, -40, 740, 180), 44, INK_SOFT, bold=False),
+            pill_button("OK", "btn_green", "no_ads_ok", "OK", at(0, -230, 440, 130),
+                        [call("#noAdsManager", "KORM.AdManager", "HidePopupNoAds")]),
+        ]),
+    ])
+
+
 def console():
     """The on-screen log console: hidden until the four-finger gesture shows
     it; every line the game logs from then on lands in its one text, the
@@ -84,14 +103,17 @@ def console():
         {"type": "GraphicRaycaster"},
         {"type": "KORM.NotiManager", "_panelNoti": "#notiPanel"},
         {"type": "ScreenPanel", "clickSound": False}], id="notiDebug", active=False, children=[
-        obj("Panel", {"stretch": True, "offsetMin": [20, 20], "offsetMax": [-20, -120]},
-            [image("dim", color="#14101CE6", raycast=True), {"type": "RectMask2D"}], id="notiPanel", children=[
-            obj("Log", {"stretch": True, "offsetMin": [20, 20], "offsetMax": [-20, -20]},
-                [{"type": "Text", "text": "", "fontSize": 28, "color": "#F2F2F2", "alignment": 6,
-                  "raycastTarget": False}]),
+        obj("Panel", STRETCH, [image("dim", color="#14101CF0", raycast=True)], id="notiPanel", children=[
+            obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[
+                obj("Lines", {"stretch": True, "offsetMin": [30, 30], "offsetMax": [-30, -150]},
+                    [{"type": "RectMask2D"}], children=[
+                    obj("Log", STRETCH, [{"type": "Text", "text": "", "fontSize": 28, "color": "#F2F2F2",
+                                          "alignment": 6, "raycastTarget": False}]),
+                ]),
+                round_button("Close", "btn_round_coral", "icon_close", -80, -75, 100,
+                             [call("#notiDebug", "ScreenPanel", "Hide")], anchor=[1, 1]),
+            ]),
         ]),
-        round_button("Close", "btn_round_coral", "icon_close", -70, -60, 100, [call("#notiDebug", "ScreenPanel", "Hide")],
-                     anchor=[1, 1]),
     ])
 
 
@@ -171,14 +193,15 @@ def round_button(name, sprite, icon_sprite, x, y, size, calls=(), id=None, ancho
 
 
 def pill_button(name, sprite, key, english, rect, calls=(), id=None, font=60, icon_sprite=None, active=True,
-                children=(), text_color=WHITE, interactable=True):
+                children=(), text_color=WHITE, interactable=True, right_inset=24):
+    """right_inset keeps the label clear of a picture added on the right."""
     kids = []
     if icon_sprite:
         h = rect.get("size", [0, 150])[1]
         kids.append(icon("Icon", icon_sprite, anchored([0, 0.5], h * 0.55, 0, h * 0.62, h * 0.62)))
-        kids.append(label("Label", key, english, inset(h * 0.95, 0, 24, 0), font, text_color))
+        kids.append(label("Label", key, english, inset(h * 0.95, 0, right_inset, 0), font, text_color, wrap=False))
     else:
-        kids.append(label("Label", key, english, STRETCH, font, text_color))
+        kids.append(label("Label", key, english, inset(16, 0, 16, 0), font, text_color, wrap=False))
     return obj(name, rect, [image(sprite, raycast=True), button(*calls, interactable=interactable)], id=id,
                active=active, children=kids + list(children))
 
@@ -228,7 +251,8 @@ def power_up(name, key_prefix, icon_sprite, x, index):
             icon("Icon", icon_sprite, at(0, 0, 104, 104)),
             obj("Count", anchored([1, 1], -22, -22, 64, 64), [image("badge_count")], children=[
                 obj("Label", STRETCH, [text("0", 36, WHITE, bold=True)], id=p + "Count")]),
-            icon("Ad", "icon_ad", anchored([1, 1], -22, -22, 66, 66), id=p + "Ad", active=False),
+            # The ad badge sits in the other corner: the stock stays readable beside it.
+            icon("Ad", "icon_ad", anchored([0, 1], 22, -22, 66, 66), id=p + "Ad", active=False),
         ]),
         obj("Locked", STRETCH, id=p + "Lock", active=False, children=[
             obj("Shade", STRETCH, [image("btn_round_white", color="#B7AFC0")]),
@@ -267,13 +291,14 @@ def main_menu(room_list):
             obj("Picture", at(0, 50, 300, 300), [image("plate", color="#FFF1DC")], children=[
                 obj("Emoji", STRETCH, [text(r["demo"], 190, INK)])]),
             label("Caption", r["key"], r["name"], at(0, -160, 420, 70), 42),
-            obj("Fill", STRETCH, [image("room_plate_locked", color="#3B2C4FB0", imageType=3, fillMethod=1,
-                                        fillOrigin=1, fillAmount=1)], id="fill%d" % (k + 1)),
+            # Over the picture only: the caption stays readable while the room is locked.
+            obj("Fill", inset(0, 140, 0, 0), [image("room_plate_locked", color="#3B2C4FB0", imageType=3, fillMethod=1,
+                                                    fillOrigin=1, fillAmount=1)], id="fill%d" % (k + 1)),
         ]))
 
     home = obj("Home", STRETCH, [{"type": "SafeAreaFilter"}], id="home", children=[
         obj("Logo", anchored([0.5, 1], 0, -560, 860, 560), [image("plate_soft")], children=[
-            obj("House", at(0, 90, 250, 250), [image("icon_house", preserve=True), bob(90, 14, 1.8)]),
+            obj("House", at(0, 90, 250, 250), [image("icon_house", preserve=True), bob(90, 14, 1.8, loops=6)]),
             icon("Sparkle", "icon_sparkles", at(170, 190, 90, 90)),
             # The brand name is the same in every language.
             obj("Title", at(0, -110, 820, 120), [text("Sticker Rooms", 92, INK, bold=True, wrap=False)]),
@@ -284,7 +309,9 @@ def main_menu(room_list):
                 [image("btn_green", raycast=True), button(call("#playNext", "PlayNextRoom", "Play"),
                                                           call("#gm", "GameManager",
                                                                "CheckInterstitialAdMainMenuToGameplay")),
-                 tween("scale", [1.04, 1.04, 1], 0.9, ease="InOutSine", loops=-1, loop_type="Yoyo")],
+                 # A few breaths to draw the eye, then it rests: a still menu costs
+                 # the window nothing to show.
+                 tween("scale", [1.04, 1.04, 1], 0.9, ease="InOutSine", loops=8, loop_type="Yoyo")],
                 id="playButton", children=[
                     icon("Icon", "icon_play", anchored([0, 0.5], 110, 0, 110, 110)),
                     label("Label", "menu_play", "Play", at(40, 25, 360, 90), 76, WHITE),
@@ -338,7 +365,7 @@ def main_menu(room_list):
             [image("panel", raycast=True), pop_tween(id="roomListTween")], id="roomListPanel", children=[
             obj("Ribbon", anchored([0.5, 1], 0, 0, 700, 130), [image("panel_header")], children=[
                 label("Title", "rooms_title", "Rooms", STRETCH, 68, WHITE)]),
-            round_button("Close", "btn_round_coral", "icon_close", -20, -20, 110,
+            round_button("Close", "btn_round_coral", "icon_close", -75, -75, 110,
                          [call("#roomList", "ScreenPanel", "Close")], anchor=[1, 1]),
             obj("Scroll", {"stretch": True, "offsetMin": [20, 30], "offsetMax": [-20, -150]},
                 [image("dim", color="#FFFFFF00", raycast=True),
@@ -394,7 +421,7 @@ def stock(name, sprite, x, item):
 def feature(name, sprite, key, english, x, button_id, dot_id, lock=False):
     kids = [
         icon("Icon", sprite, at(0, 30, 130, 130)),
-        label("Label", key, english, at(0, -80, 240, 60), 40, INK),
+        label("Label", key, english, at(0, -80, 210, 60), 40, INK),
         dot("Dot", anchored([1, 1], -30, -30, 56, 56), id=dot_id, active=False),
     ]
     if lock:
@@ -432,16 +459,25 @@ def gameplay_canvases():
                         [ui_call("StartCounting"), call("#demoUI", "ScreenPanel", "Hide")], icon_sprite="icon_play"),
         ]),
     ])
-    first_play = obj("First Play", STRETCH, [image("dim", color="#FFFFFF40")], id="firstPlay", active=False,
-                     children=[
-        obj("Bubble", anchored([0.5, 0], 0, 760, 860, 150), [image("plate")], children=[
-            label("Label", "first_play_hint", "Drag a sticker from the tray onto its place", STRETCH, 46)]),
-        obj("Hand", anchored([0.5, 0], -250, 330, 150, 150), [image("icon_hand", preserve=True), bob(330, 60, 0.8)]),
+    # Room 1's first-play guidance comes with the preview and goes at the first
+    # touch (the tap on Start), so it reads together with it: no tint over the
+    # preview, nothing over its message or button. Below the preview, a hand
+    # lifts a sticker from the tray up towards the room while the bubble says
+    # what to do.
+    first_play = obj("First Play", STRETCH, id="firstPlay", active=False, children=[
+        obj("Hand", anchored([0.5, 0], -330, 150, 140, 140), [image("icon_hand", preserve=True),
+                                                           bob(150, 170, 1.1)]),
+        obj("Bubble", anchored([0.5, 0], 70, 390, 760, 130), [image("plate")], children=[
+            label("Label", "first_play_hint", "Drag a sticker from the tray onto its place", inset(24, 0, 24, 0),
+                  44)]),
     ])
-    top = obj("Top Bar", anchored([0.5, 1], 0, -110, 1040, 150), [image("top_bar")], children=[
+    # Across the screen below the safe area's top, like the tray at the bottom.
+    top = obj("Top Bar", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pos": [0, -110], "size": [-40, 150]},
+              [image("top_bar")], children=[
         round_button("Settings", "btn_round_white", "icon_settings", 90, 0, 120, anchor=[0, 0.5],
                      id="ingameSettingsButton"),
-        obj("Timer", at(0, 0, 330, 110), [image("pill_dark")], id="timeGO", children=[
+        # Near black: the countdown's run and freeze colours both read on it.
+        obj("Timer", at(0, 0, 330, 110), [image("pill_timer")], id="timeGO", children=[
             icon("Clock", "icon_clock", anchored([0, 0.5], 55, 0, 80, 80)),
             obj("Time", inset(95, 0, 20, 0), [text("05:00", 60, "#ED661C", 4, True)], id="timeText"),
         ]),
@@ -470,15 +506,16 @@ def victory_lose():
             icon("Star", "icon_star", at(330, 480, 110, 110)),
             obj("Frame", at(0, 210, 480, 480), [image("plate", color="#FFF1DC")], children=[
                 obj("Picture", at(0, 0, 400, 400), [image(preserve=True)], id="endGameImage")]),
+            # The amount is a plain number of its own: the sign sits in its own box just left of it.
             obj("Reward", at(0, -90, 360, 100), [image("pill_dark")], children=[
                 icon("Coin", "icon_gold", anchored([0, 0.5], 55, 0, 90, 90)),
-                obj("Plus", anchored([0.5, 0.5], 10, 0, 60, 90), [text("+", 60, WHITE, 5, True)]),
-                obj("Amount", anchored([0.5, 0.5], 90, 0, 150, 90), [text("100", 60, WHITE, 3, True)],
+                obj("Plus", anchored([0.5, 0.5], -12, 0, 56, 90), [text("+", 60, WHITE, 5, True)]),
+                obj("Amount", anchored([0.5, 0.5], 96, 0, 160, 90), [text("100", 60, WHITE, 3, True)],
                     id="endgameGold"),
             ]),
             pill_button("Next Bonus", "btn_gold", "victory_next_bonus", "Next  +200", at(0, -240, 620, 140),
-                        id="nextAndGetHint", icon_sprite="icon_ad", text_color=INK, children=[
-                            icon("Coin", "icon_gold", anchored([1, 0.5], -60, 0, 80, 80))]),
+                        id="nextAndGetHint", icon_sprite="icon_ad", text_color=INK, right_inset=120, children=[
+                            icon("Coin", "icon_gold", anchored([1, 0.5], -65, 0, 80, 80))]),
             pill_button("Next", "btn_green", "victory_next", "Next", at(0, -410, 620, 140), id="justNext",
                         icon_sprite="icon_next"),
             pill_button("Back", "btn_blue", "menu_back", "Back", at(0, -410, 620, 140), id="backBig",
@@ -518,16 +555,16 @@ def victory_lose():
 def settings_panels():
     menu = canvas("Settings Canvas", id="settings", order=50, active=False, children=[
         dim(),
-        popup_panel("Panel", (860, 1080), "settings_title", "Settings", id="settingsPanel", tween_comp=pop_tween(),
+        popup_panel("Panel", (860, 940), "settings_title", "Settings", id="settingsPanel", tween_comp=pop_tween(),
                     children=[
             round_button("Close", "btn_round_coral", "icon_close", -10, -10, 110, anchor=[1, 1], id="closeSettings"),
-            toggle_row("Sound", "settings_sound", "Sound", "icon_sound", 290, "ToggleSound", 0),
-            toggle_row("Music", "settings_music", "Music", "icon_music", 140, "ToggleMusic", 0),
-            toggle_row("Vibration", "settings_vibration", "Vibration", "icon_vibration", -10, "ToggleVibration", 0),
-            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -200, 560, 130),
+            toggle_row("Sound", "settings_sound", "Sound", "icon_sound", 240, "ToggleSound", 0),
+            toggle_row("Music", "settings_music", "Music", "icon_music", 90, "ToggleMusic", 0),
+            toggle_row("Vibration", "settings_vibration", "Vibration", "icon_vibration", -60, "ToggleVibration", 0),
+            pill_button("More Games", "btn_purple", "settings_more_games", "More games", at(0, -230, 560, 130),
                         [call("#moreGamesPopup", "MoreGamesPopupScript", "OpenMoreGames")],
                         id="moreGames", icon_sprite="icon_more", active=False),
-            obj("Version", at(0, -455, 700, 60), [text("v", 36, INK_SOFT), {"type": "GameVersionText", "txt": "#version"}],
+            obj("Version", at(0, -390, 700, 60), [text("v", 36, INK_SOFT), {"type": "GameVersionText", "txt": "#version"}],
                 id="version"),
         ]),
     ])
@@ -671,8 +708,9 @@ def mw_buy_button(unlock, price, calls, option_id):
         kids = [label("Label", "my_world_free", "Free", STRETCH, 34, WHITE)]
         sprite = "btn_green"
     else:
+        # Ink on gold: white would not read on it.
         kids = [icon("Coin", "icon_gold", anchored([0, 0.5], 30, 0, 44, 44)),
-                obj("Price", inset(52, 0, 10, 0), [text(str(price), 34, WHITE, 4, True)])]
+                obj("Price", inset(52, 0, 10, 0), [text(str(price), 34, INK, 4, True)])]
         sprite = "btn_gold"
     return obj("Buy Btn", anchored([0.5, 0], 0, 34, 170, 60), [image(sprite, raycast=True), button(*calls)],
                id=option_id + "Buy", children=kids)
@@ -763,7 +801,8 @@ def my_world_screen():
         obj("Safe Area", STRETCH, [{"type": "SafeAreaFilter"}], children=[
             obj("Header", anchored([0.5, 1], 0, -170, 1040, 150), [image("top_bar")], children=[
                 round_button("Back", "btn_round_coral", "icon_home", 90, 0, 120, anchor=[0, 0.5], id="myWorldBack"),
-                label("Title", "my_world_title", "My World", at(0, 0, 500, 110), 70),
+                # Between the back button and the gold.
+                label("Title", "my_world_title", "My World", at(-80, 0, 540, 110), 70),
                 obj("Gold", anchored([1, 0.5], -170, 0, 280, 100), [image("pill_dark")], children=[
                     icon("Coin", "icon_gold", anchored([0, 0.5], 45, 0, 80, 80)),
                     obj("Amount", inset(90, 0, 20, 0), [text("0", 50, WHITE, 4, True)], id="goldMyWorld")]),
@@ -982,6 +1021,69 @@ def gameplay_scene():
     return objs
 
 
+# --- ads: the direct network's unit ids and the native placeholders -----------------
+AD_UNITS = {"adUnitAppOpen": "ca-app-pub-0000000000000000/1000000001",
+            "adUnitBannerCollapse": "ca-app-pub-0000000000000000/1000000002",
+            "interstitialAdUnitId": "ca-app-pub-0000000000000000/1000000003",
+            "rewardedAdUnitId": "ca-app-pub-0000000000000000/1000000004",
+            "adUnitNativeAd": "ca-app-pub-0000000000000000/1000000005"}
+
+
+def ad_scene_data(objs):
+    """Gives the ad controller its compiled unit ids and, in the Gameplay scene,
+    lays out the native placeholders: one on the home view above the feature row,
+    two in a level (above the room, below it above the power-ups; only a screen
+    at least 1.95:1 takes them, so they are laid out for the tall profile)."""
+    def walk(items):
+        for o in items:
+            yield o
+            yield from walk(o.get("children", []))
+
+    def by(key, value):
+        return next((o for o in walk(objs) if o.get(key) == value), None)
+
+    ads = by("name", "Advertisements")
+    if ads:
+        ads["components"][0].update(AD_UNITS)
+    manager = by("name", "NativeAdsManager")
+    home, front = by("id", "home"), by("id", "gameplay1")
+    if not manager or not home or not front:
+        return objs
+
+    def card(name, rect, id_, height, active=True):
+        # Child 0 the ad's layout (filled by the ad controller), child 1 the view shown while it fills.
+        # The advertiser's texts are shown as they come: never read as markup.
+        def ad_text(name_, r, size, color, align=3, bold=False):
+            t = text("", size, color, align, bold)
+            t["supportRichText"] = False
+            return obj(name_, r, [t])
+        icon_size = height - 30
+        layout = obj("Layout", STRETCH, [image("plate", color="#FFFFFFF2")], active=False, children=[
+            obj("Icon", anchored([0, 0.5], 15 + icon_size / 2, 0, icon_size, icon_size), [{"type": "RawImage"}]),
+            obj("Ad Choices", anchored([1, 1], -22, -22, 36, 36), [{"type": "RawImage"}]),
+            ad_text("Headline", inset(icon_size + 35, height / 2, 250, 8), 34, INK, bold=True),
+            ad_text("Advertiser", inset(icon_size + 35, 8, 250, height - 42), 24, INK_SOFT),
+            ad_text("Body", inset(icon_size + 35, 40, 250, height / 2), 26, INK_SOFT),
+            icon("Badge", "icon_ad", anchored([0, 1], 24, -24, 40, 40)),
+            obj("Call To Action", anchored([1, 0.5], -125, 0, 210, min(90, height - 40)), [image("btn_green")],
+                children=[ad_text("Label", inset(10, 0, 10, 0), 30, WHITE, align=4, bold=True)]),
+        ])
+        filling = obj("Filling", STRETCH, [image("plate", color="#FFFFFFB0")], active=False)
+        return obj(name, rect, [{"type": "NativeAdsGO"}], id=id_, active=active, children=[layout, filling])
+
+    home["children"].append(card("Native Home", anchored([0.5, 0], 0, 505, 900, 150), "nativeHome0", 150))
+    safe = next(o for o in front["children"] if o["name"] == "Safe Area")
+    safe["children"].append(card("Native Top", anchored([0.5, 1], 0, -259, 960, 130), "nativeTop", 130,
+                                 active=False))
+    # Under the level's overlays (preview, first-play hint), above the power-ups' row.
+    powerups = next(i for i, o in enumerate(front["children"]) if o["name"] == "Power Ups")
+    front["children"].insert(powerups + 1, card("Native Bottom", anchored([0.5, 0], 0, 740, 960, 150),
+                                                "nativeBottom", 150, active=False))
+    manager["components"][0].update({"nativeAdsHomeList": ["#nativeHome0"], "nativeAdsShopList": [],
+                                     "nativeAdsGameTop": "#nativeTop", "nativeAdsGameBottom": "#nativeBottom"})
+    return objs
+
+
 if __name__ == "__main__":
     import argparse
     ap = argparse.ArgumentParser(description="Writes the generated scenes.")
@@ -991,7 +1093,7 @@ if __name__ == "__main__":
     if args.rooms:
         ROOMS_DIR = args.rooms
     # Both are built before either is written: a failure leaves the folder as it was.
-    scenes = {"Loading.json": loading_scene(), "Gameplay.json": gameplay_scene()}
+    scenes = {"Loading.json": ad_scene_data(loading_scene()), "Gameplay.json": ad_scene_data(gameplay_scene())}
     os.makedirs(args.out, exist_ok=True)
     for name, objects in scenes.items():
         write(os.path.join(args.out, name), objects)

@@ -6,7 +6,7 @@ import json
 
 # The palette every screen shares.
 INK = "#4A3B5C"        # text on light plates
-INK_SOFT = "#7A6A8C"   # secondary text
+INK_SOFT = "#66567A"   # secondary text (4.5:1 on every light plate)
 WHITE = "#FFFFFF"
 CREAM = "#FFF8EE"
 CORAL = "#FF6F4F"
@@ -128,9 +128,9 @@ def tween(prop, to, duration, ease="OutQuad", from_=None, loops=1, loop_type=Non
     return c
 
 
-def bob(y, dy=24, duration=1.6, delay=0):
-    """An endless gentle float from y up by dy and back."""
-    return tween("anchorPosY", [0, y + dy, 0], duration, ease="InOutSine", loops=-1, loop_type="Yoyo", delay=delay)
+def bob(y, dy=24, duration=1.6, delay=0, loops=-1):
+    """A gentle float from y up by dy and back (endless unless loops says how many halves)."""
+    return tween("anchorPosY", [0, y + dy, 0], duration, ease="InOutSine", loops=loops, loop_type="Yoyo", delay=delay)
 
 
 def canvas(name, children, order=0, id=None, active=True, raycast=True):
@@ -143,9 +143,10 @@ def canvas(name, children, order=0, id=None, active=True, raycast=True):
 
 # --- composite widgets ---------------------------------------------------------
 
-def label(name, key, english, rect, size, color=INK, bold=True, align=4, id=None):
-    """A translated text: English in the file, the table's text at run time."""
-    return obj(name, rect, [text(english, size, color, align, bold), lang(key)], id=id)
+def label(name, key, english, rect, size, color=INK, bold=True, align=4, id=None, wrap=True):
+    """A translated text: English in the file, the table's text at run time.
+    wrap=False keeps it on one line (shrinking to fit), as a button's label."""
+    return obj(name, rect, [text(english, size, color, align, bold, wrap=wrap), lang(key)], id=id)
 
 
 def icon(name, sprite, rect, id=None, active=True, color=None):

@@ -25,6 +25,20 @@ struct SpriteData {
 };
 using Sprite = std::shared_ptr<const SpriteData>;
 
+// A drawn shape made in code ("rect", "rounded vgradient", "circle"...; see
+// the shape rasteriser for the source syntax).
+inline Sprite shapeSprite(const std::string& source, Color c1, Color c2, Vec2 size, float radius = 0) {
+    auto d = std::make_shared<SpriteData>();
+    d->name = "shape:" + source;
+    d->kind = SpriteData::Kind::Shape;
+    d->source = source;
+    d->color = c1;
+    d->color2 = c2;
+    d->size = size;
+    d->radius = radius;
+    return d;
+}
+
 struct AudioClipData {
     std::string name;
     std::string path;  // empty for clips the audio device generates itself

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Tree.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ std::optional<json> readJson(const fs::path& file, const char* what) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return json::parse(ss.str());
-    } catch (const json::exception& ex) {
+        return engine::parseJson(ss.str());
+    } catch (const JsonError& ex) {
         log::error(std::string("Malformed ") + what + " " + file.string() + ": " + ex.what() + "; using the defaults");
         return std::nullopt;
     }

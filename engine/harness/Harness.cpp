@@ -25,6 +25,7 @@
 #include "engine/harness/ObjectLookup.h"
 #include "engine/harness/Scenario.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/ContentFailure.h"
 
 namespace engine {
 
@@ -267,12 +268,25 @@ bool Harness::loadFirstScene() {
     }
     log::setCapture(captureLog_);
     if (!ok) return fail(1, "The first scene \"" + name + "\" did not load" + why);
+    // From here on a scene or room that fails while the game runs ends the run.
+    engine_->service<scene::ContentFailureWatch>().armed = true;
     return true;
 }
 
 bool Harness::loadScene(std::string_view name) {
     if (!engine_) return false;
-    return SceneManager::loadScene(name);
+    // A load asked for by a test or a scenario answers false; it does not end the run.
+    auto& watch = engine_->service<scene::ContentFailureWatch>();
+    const bool armed = watch.armed;
+    watch.armed = false;
+    const bool ok = SceneManager::loadScene(name);
+    watch.armed = armed;
+    return ok;
+}
+
+const std::string* Harness::contentFailure() const {
+    auto* watch = engine_ ? engine_->findService<scene::ContentFailureWatch>() : nullptr;
+    return watch && !watch->failure.empty() ? &watch->failure : nullptr;
 }
 
 Engine& Harness::engine() {
@@ -305,6 +319,12 @@ int Harness::runLoop(const Scenario* scenario) {
     } else {
         while (!limitReached() && frame()) {
         }
+    }
+    if (const std::string* failure = contentFailure()) {
+        // Never a frozen loading bar: the player learns why the game stops.
+        std::cerr << "sticker-rooms: the game cannot go on: " << *failure << '\n';
+        if (presenter_) presenter_->showFatalMessage(*failure);
+        code = 1;
     }
     if (!options_.screenshot.empty()) {
         try {
@@ -359,6 +379,10 @@ bool Harness::frame() {
         engine_->frame(fixedStep_ ? options_.stepUs : measured);
         presenter_->present(*engine_);
     } else {
+        // Headless runs are frame-exact: the stand-ins' worker answers handed
+        // out last frame have ended before this frame dispatches them, however
+        // busy the machine is.
+        engine_->waitForWorkers();
         engine_->frame(options_.stepUs);
     }
     return running();
@@ -372,9 +396,16 @@ void Harness::runFrames(std::int64_t n) {
 void Harness::waitGameSeconds(double seconds) {
     if (!(seconds >= 0)) throw HarnessError("cannot wait a negative time");
     const std::int64_t until = engine().clocks().gameUs + std::llround(seconds * 1e6);
+    std::int64_t heldSince = -1;
     while (engine_->clocks().gameUs < until) {
         if (engine_->clocks().timeScale <= 0)
             throw HarnessError("game time stands still at time scale 0; wait in real time instead");
+        // A full-screen ad holds game time until it closes; one waiting for
+        // its close button would hold it for ever.
+        if (!engine_->gameTimeHeld()) heldSince = -1;
+        else if (heldSince < 0) heldSince = engine_->clocks().realUs;
+        else if (engine_->clocks().realUs - heldSince > 600'000'000)
+            throw HarnessError("game time has stood still for 10 minutes under a full-screen ad; tap its close button");
         if (!frame()) return;
     }
 }

@@ -135,6 +135,8 @@ public:
 
 private:
     bool fail(int code, std::string message);
+    // A content failure reported while the game ran (see ContentFailure.h).
+    const std::string* contentFailure() const;
     bool setUpDataDir();
     bool setUpDevice();
     // False (with failure() set) when the store is busy, locked or unreadable.

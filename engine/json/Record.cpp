@@ -1,5 +1,7 @@
 #include "engine/json/Record.h"
 
+#include "engine/json/Tree.h"
+
 namespace engine::json::detail {
 
 void throwWrongKind(const char* expected, const nlohmann::json& value) {
@@ -12,12 +14,10 @@ void prefixPath(MemberError& error, std::string_view segment) {
     error.path.insert(0, path);
 }
 
-nlohmann::json parseDocument(std::string_view text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw JsonError(e.what());
-    }
+nlohmann::json parseDocument(std::string_view text) { return parseJson(text); }
+
+void throwOutOfRange(const char* type, const nlohmann::json& value) {
+    throw MemberError{{}, "value " + value.dump() + " is out of range for " + type};
 }
 
 std::string dumpCompact(const nlohmann::ordered_json& value) {

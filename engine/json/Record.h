@@ -10,7 +10,9 @@
 // - members the record does not list are ignored; listed members missing from
 //   the text keep the struct's default;
 // - numbers convert between the numeric member types the way nlohmann does
-//   (3.9 read into an int gives 3), but a value of another JSON kind (a string
+//   (3.9 read into an int gives 3) when the member can hold the result; one
+//   it cannot (4476460197.0 into an int) is an error of that member; a value
+//   of another JSON kind (a string
 //   or bool for a number, a number for a string, null for anything that is not
 //   std::optional) is a JsonError naming the member, e.g.
 //   "levelTimes[1].timeRank: expected number, got string";
@@ -19,7 +21,10 @@
 // - enums are read and written as their underlying integer.
 // Writing: members in list order, no white space, floats as nlohmann prints
 // them (a float is widened to double first), nullopt as null.
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +69,48 @@ template <class>
 inline constexpr bool kUnsupported = false;
 
 [[noreturn]] void throwWrongKind(const char* expected, const nlohmann::json& value);
+[[noreturn]] void throwOutOfRange(const char* type, const nlohmann::json& value);
+
+// A JSON number into an arithmetic member. Converting a value the member
+// cannot hold is undefined behaviour in C++, so such a value is an error of
+// that member (4476460197.0 into an int, 1e300 into a float).
+template <class T>
+T readNumber(const nlohmann::json& j) {
+    using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_integral_v<T>) {
+        constexpr const char* kName = std::is_signed_v<T> ? "a signed integer of its size" : "an unsigned integer of its size";
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(Limits::max())) throwOutOfRange(kName, j);
+            return static_cast<T>(v);
+        }
+        if (j.is_number_integer()) {
+            const auto v = j.get<std::int64_t>();
+            if constexpr (std::is_signed_v<T>) {
+                if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max()))
+                    throwOutOfRange(kName, j);
+            } else {
+                if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(Limits::max()))
+                    throwOutOfRange(kName, j);
+            }
+            return static_cast<T>(v);
+        }
+        // A float truncates toward zero (3.9 gives 3) when the result fits.
+        const double d = j.get<double>();
+        // Both bounds as doubles: min is exact; max + 1 is a power of two, exact too.
+        const double lo = static_cast<double>(Limits::min());
+        const double hiExclusive = static_cast<double>(Limits::max() / 2 + 1) * 2.0;
+        if (!(d > lo - 1.0 && d < hiExclusive)) throwOutOfRange(kName, j);
+        return static_cast<T>(d);
+    } else {
+        const double d = j.get<double>();
+        if constexpr (sizeof(T) < sizeof(double)) {
+            if (std::isfinite(d) && (d > static_cast<double>(Limits::max()) || d < -static_cast<double>(Limits::max())))
+                throwOutOfRange("a 32-bit float", j);
+        }
+        return static_cast<T>(d);
+    }
+}
 // Puts one path segment ("name" or "[3]") in front of the path of a nested error.
 void prefixPath(MemberError& error, std::string_view segment);
 nlohmann::json parseDocument(std::string_view text);
@@ -100,10 +147,10 @@ void read(const nlohmann::json& j, T& out) {
         out = j.get<bool>();
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!j.is_number()) throwWrongKind("number", j);
-        out = j.get<T>();
+        out = readNumber<T>(j);
     } else if constexpr (std::is_enum_v<T>) {
         if (!j.is_number()) throwWrongKind("number", j);
-        out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        out = static_cast<T>(readNumber<std::underlying_type_t<T>>(j));
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) throwWrongKind("string", j);
         out = j.get_ref<const std::string&>();

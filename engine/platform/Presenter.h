@@ -37,6 +37,10 @@ public:
     // Writes what the window shows as a PNG file; false (after logging why)
     // when it cannot.
     virtual bool screenshot(const std::filesystem::path& file) { return false; }
+
+    // Shows why the run has to end (a content file that failed) until the
+    // player dismisses it; returns at once when the window cannot.
+    virtual void showFatalMessage(const std::string& text) {}
 };
 
 // Writes the current frame as a PNG: set by whoever can draw one (the

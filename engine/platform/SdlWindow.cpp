@@ -142,6 +142,7 @@ bool SdlWindow::pumpEvents(Engine& engine) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
+                composeNext_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     engine.setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -209,6 +210,12 @@ void SdlWindow::present(Engine&) {
         if (awake) SDL_DisableScreenSaver();
         else SDL_EnableScreenSaver();
     }
+    // Composing costs the most under a software GL: an idle menu costs
+    // only this walk over the draw list.
+    const std::uint64_t signature = ui_->signature();
+    if (signature == shownSignature_ && !composeNext_) return;
+    shownSignature_ = signature;
+    composeNext_ = false;
     SDL_SetRenderTarget(renderer_, frame_);
     ui_->draw();
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -235,8 +242,10 @@ std::int64_t SdlWindow::measureStepUs() {
     }
     // Vsync paces presenting already; the target rate caps it further (and
     // paces drivers without vsync).
-    const int fps = Application::targetFrameRate();
-    const std::int64_t minStep = fps > 0 ? 1'000'000 / fps : 0;
+    // Without a target the cap is 60 a second: a frame that presents
+    // nothing has no vsync to wait for.
+    const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+    const std::int64_t minStep = 1'000'000 / fps;
     std::int64_t elapsed = nowUs() - static_cast<std::int64_t>(lastTick_);
     if (elapsed < minStep) {
         SDL_Delay(static_cast<Uint32>((minStep - elapsed) / 1000));
@@ -244,6 +253,11 @@ std::int64_t SdlWindow::measureStepUs() {
     }
     lastTick_ = static_cast<std::uint64_t>(nowUs());
     return std::max<std::int64_t>(1, elapsed);
+}
+
+void SdlWindow::showFatalMessage(const std::string& text) {
+    // A modal box of the desktop's own: it shows whatever state the frame was in.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sticker Rooms cannot go on", text.c_str(), window_);
 }
 
 bool SdlWindow::screenshot(const std::filesystem::path& file) {

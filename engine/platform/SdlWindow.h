@@ -28,6 +28,7 @@ public:
     void present(Engine& engine) override;
     std::int64_t measureStepUs() override;
     bool screenshot(const std::filesystem::path& file) override;
+    void showFatalMessage(const std::string& text) override;
 
     // Window points to device pixels (origin bottom-left); false outside
     // the letterboxed picture.
@@ -52,6 +53,10 @@ private:
     bool videoStarted_ = false;
     bool mouseHeld_ = false;
     bool keepAwake_ = false;
+    // A frame whose picture did not change is not composed or presented
+    // again; a window event (exposed, resized, restored) forces it.
+    std::uint64_t shownSignature_ = 0;
+    bool composeNext_ = true;
     std::map<SDL_FingerID, int> fingers_;
     std::uint64_t lastTick_ = 0;
 };

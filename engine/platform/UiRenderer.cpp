@@ -52,7 +52,29 @@ Vec2 UiRenderer::pixelsPerUnit(const Transform& t) const {
     return {std::abs(x.x - o.x), std::abs(y.y - o.y)};
 }
 
+template <typename T>
+void UiRenderer::mix(const T& value) {
+    // FNV-1a over the value's bytes: cheap, and any change of a field shows.
+    const auto* b = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
+}
+
+void UiRenderer::setClip(const SDL_Rect* clip) {
+    if (measuring_) {
+        mix(clip ? *clip : SDL_Rect{-1, -1, -1, -1});
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
 void UiRenderer::fill(const Quad& q, SDL_Texture* tex, const Rect& uv, Color c) {
+    if (measuring_) {
+        mix(q);
+        mix(tex);
+        mix(uv);
+        mix(c);
+        return;
+    }
     const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     // uv has its origin at the picture's bottom-left; texture rows run down.
     const float u0 = uv.xMin(), u1 = uv.xMax(), v0 = 1 - uv.yMax(), v1 = 1 - uv.yMin();
@@ -69,14 +91,31 @@ void UiRenderer::fill(const Quad& q, SDL_Texture* tex, const Rect& uv, Color c) 
 
 void UiRenderer::draw() {
     stats_ = {};
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, byte(clearColor.r), byte(clearColor.g), byte(clearColor.b), 255);
-    SDL_RenderClear(renderer_);
-    UiRuntime* ui = UiRuntime::find();
-    if (!ui) {
-        textures_.endFrame();
-        return;
+    paint();
+    textures_.endFrame();
+}
+
+std::uint64_t UiRenderer::signature() {
+    // Textures made here (a text that changed) are the ones draw() uses next.
+    const Stats kept = stats_;
+    measuring_ = true;
+    hash_ = 14695981039346656037ull;
+    paint();
+    measuring_ = false;
+    stats_ = kept;
+    return hash_;
+}
+
+void UiRenderer::paint() {
+    setClip(nullptr);
+    if (measuring_) {
+        mix(clearColor);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, byte(clearColor.r), byte(clearColor.g), byte(clearColor.b), 255);
+        SDL_RenderClear(renderer_);
     }
+    UiRuntime* ui = UiRuntime::find();
+    if (!ui) return;
     ui->prepareFrame();
     const float h = static_cast<float>(Screen::height());
     for (const auto& item : ui->drawList()) {
@@ -93,10 +132,12 @@ void UiRenderer::draw() {
                 continue;
             }
             const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(renderer_, &clip);
+            setClip(&clip);
             ++stats_.clipped;
         }
-        if (auto* t = dynamic_cast<Text*>(g)) drawText(*t);
+        if (auto* t = dynamic_cast<Text*>(g)) {
+            if (drawTexts) drawText(*t);
+        }
         else if (auto* i = dynamic_cast<Image*>(g)) drawImage(*i);
         else if (auto* r = dynamic_cast<RawImage*>(g)) drawRawImage(*r);
         else if (auto* k = dynamic_cast<SkeletonGraphic*>(g)) drawSkeleton(*k);
@@ -105,7 +146,7 @@ void UiRenderer::draw() {
                 log::warning(fmt::format("Drawing: nothing draws a {}", g->typeInfo().name));
             ++stats_.skipped;
         }
-        if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+        if (item.clipped) setClip(nullptr);
     }
     // Effects go over the whole UI, as the game's confetti and sparkles do.
     // The list of effects is kept until the object structure changes, so an
@@ -123,7 +164,6 @@ void UiRenderer::draw() {
         if (alive(p) && p->isActiveAndEnabled() && p->isPlaying()) drawBurst(*p);
     if (const auto& labels = screenLabelSource())
         for (const ScreenLabel& l : labels()) drawLabel(l);
-    textures_.endFrame();
 }
 
 void UiRenderer::drawImage(Image& img) {

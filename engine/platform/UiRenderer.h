@@ -39,9 +39,15 @@ public:
 
     // Clears the target and draws the UI as it stands (laying it out first).
     void draw();
+    // What draw() would put on the target, as a hash, without drawing
+    // anything: every quad with its texture, uv and colour, every clip and
+    // the clear colour. A window composes a frame only when this moved.
+    std::uint64_t signature();
 
     // Behind every canvas (what letterboxing shows too).
     Color clearColor{0.10f, 0.10f, 0.12f, 1};
+    // Off: texts are left out, so a check can see what is drawn behind them.
+    bool drawTexts = true;
 
     struct Stats {
         int images = 0, rawImages = 0, texts = 0, skeletons = 0, bursts = 0, labels = 0;
@@ -62,6 +68,11 @@ private:
     // Target pixels per local unit of t, along x and y.
     Vec2 pixelsPerUnit(const Transform& t) const;
     void fill(const Quad& q, SDL_Texture* tex, const Rect& uv, Color c);
+    void setClip(const SDL_Rect* clip);
+    // Both passes: clear, the draw list, effects, labels.
+    void paint();
+    template <typename T>
+    void mix(const T& value);
 
     void drawImage(Image& img);
     void drawRawImage(RawImage& raw);
@@ -74,6 +85,8 @@ private:
     RenderAssets& assets_;
     TextureCache textures_;
     Stats stats_;
+    bool measuring_ = false;
+    std::uint64_t hash_ = 0;
     std::set<std::string> warnedTypes_;
     std::unordered_map<std::string, SharedSurface> labels_;
 };

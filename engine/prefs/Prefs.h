@@ -1,7 +1,8 @@
 #pragma once
 // The player's key-value preference store: int32, float32 and string values
 // under text keys, written through to SQLite so a value whose set returned
-// survives a crash at any later moment.
+// survives the process being killed at any later moment (a power cut may take
+// back the last few commits, never the store).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

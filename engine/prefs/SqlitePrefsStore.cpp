@@ -135,8 +135,11 @@ SqlitePrefsStore::SqlitePrefsStore(const std::string& sqlitePath, std::string la
                 fail(sqlite3_errmsg(db_), step);
             } else {
                 if (mode != "wal") logLine("store " + label_ + " runs in journal mode " + mode + ", not WAL");
-                // Every commit is synced: a set that returned survives a crash.
-                exec("PRAGMA synchronous=FULL");
+                // In WAL mode NORMAL syncs at checkpoints, not at every commit: a
+                // commit that returned survives the process being killed at any
+                // moment, and only a power cut can take the last few back (the
+                // store itself stays whole). Outside WAL only FULL promises that.
+                exec(mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
             }
         }
         if (!readOnly) exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");

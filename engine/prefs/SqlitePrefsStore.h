@@ -1,7 +1,7 @@
 #pragma once
 // The SQLite-backed preference store behind PrefsStore::open. One table of
-// (key, type, value); each set is its own committed transaction in WAL mode,
-// so a crash never loses a value whose set returned.
+// (key, type, value); each set (or batch) is its own committed transaction in
+// WAL mode, so a killed process never loses a value whose set returned.
 #include <functional>
 #include <mutex>
 #include <set>

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Tree.h"
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -101,8 +102,8 @@ std::shared_ptr<const nlohmann::json> loadJson(const std::filesystem::path& file
     auto doc = std::make_shared<nlohmann::json>();
     try {
         // Comments are allowed: content is written by hand.
-        *doc = nlohmann::json::parse(*text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+        *doc = parseJson(*text, /*allowComments=*/true);
+    } catch (const JsonError& e) {
         throw SceneError(display, {}, {}, std::string("malformed JSON: ") + e.what());
     }
     cache[key] = {stamp, doc};

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Builder.h"
+#include "engine/scene/ContentFailure.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneError.h"
 
@@ -107,7 +108,7 @@ void installSceneLoader() {
             return true;
         } catch (const std::exception& ex) {
             // The scene manager drops the half-built scene; no hook has run.
-            log::error("Scene '" + std::string(name) + "' failed to load: " + ex.what());
+            failContent("Scene '" + std::string(name) + "' failed to load: " + ex.what());
             return false;
         }
     });

@@ -64,6 +64,13 @@ std::vector<Canvas*> Canvas::rootsInDrawOrder() {
     return rt ? rt->rootCanvases() : std::vector<Canvas*>{};
 }
 
+void Canvas::fitRootAbove(GameObject& go) {
+    Canvas* root = nullptr;
+    for (GameObject* g = &go; g; g = g->parent())
+        if (auto* c = g->getComponent<Canvas>()) root = c;
+    if (root) root->fitToScreen();
+}
+
 void Canvas::fitToScreen() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
     fitAsRoot(getComponent<CanvasScaler>());

@@ -55,6 +55,9 @@ public:
     // Places a screen-space root canvas for the current screen and camera.
     // The layout service calls it every frame before events and drawing.
     void fitToScreen();
+    // fitToScreen for the root canvas above an object (if any), so world
+    // positions under it hold now, even on a canvas shown this very frame.
+    static void fitRootAbove(GameObject& go);
 
     void awake() override;
     void onDestroy() override;

@@ -4,6 +4,9 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Debug.h"
 #include "game/state/PlayerData.h"
+#include "sdk/consent/Consent.h"
+
+namespace consent = sdk::consent;
 
 struct UMPManagerFields {
     static void describe(engine::TypeBuilder<UMPManager>& t) {
@@ -15,6 +18,15 @@ SR_REGISTER(UMPManager, engine::Component, "UMPManager") {
     UMPManagerFields::describe(t);
     t.method("PauseGame", &UMPManager::PauseGame).method("ResumeGame", &UMPManager::ResumeGame);
 }
+
+namespace {
+// The SDK may answer on another thread; the hooks and the callback belong on the main one.
+void onMain(std::function<void()> fn) {
+    auto* e = engine::Engine::current();
+    if (!e || e->isMainThread()) fn();
+    else e->post(std::move(fn));
+}
+}  // namespace
 
 void UMPManager::awake() {
     TakeOverSingleton::awake();
@@ -29,25 +41,50 @@ void UMPManager::InitUMP(Action callback, Action pauseFunc, Action resumeFunc) {
 }
 
 void UMPManager::Init() {
-    Debug::Log("[3rdLib]==> UMP consent information update requested <==");
-    // The SDK answers asynchronously; without one the answer is "nothing to
-    // ask", one frame later, on the main thread.
+    consent::ConsentRequestParameters request;
+    request.TagForUnderAgeOfConsent = false;
+    if (_isDebug) {
+        consent::ConsentDebugSettings debug;
+        debug.DebugGeography = consent::DebugGeography::EEA;
+        debug.TestDeviceHashedIds = _testDeviceIds;
+        request.ConsentDebugSettings = debug;
+    }
     engine::Ref<UMPManager> self(this);
-    engine::Engine::get().post([self] {
-        if (auto* ump = self.get()) ump->OnConsentInfoUpdated(std::nullopt);
+    consent::ConsentInformation::Update(request, [self](std::optional<consent::FormError> error) {
+        std::optional<std::string> text;
+        if (error) text = error->Message;
+        onMain([self, text] {
+            if (auto* ump = self.get()) ump->OnConsentInfoUpdated(text);
+        });
     });
 }
 
 void UMPManager::OnConsentInfoUpdated(std::optional<std::string> consentError) {
+    // An error still lets the game's ads start; nothing is retried.
     if (consentError) {
         if (_callback) _callback();
         return;
     }
     PauseGame();
-    // The form step: no form is required, it ends without error and ads may be requested.
+    engine::Ref<UMPManager> self(this);
+    consent::ConsentForm::LoadAndShowConsentFormIfRequired([self](std::optional<consent::FormError> error) {
+        std::optional<std::string> text;
+        if (error) text = error->Message;
+        onMain([self, text] {
+            if (auto* ump = self.get()) ump->OnConsentFormDone(text);
+        });
+    });
+}
+
+void UMPManager::OnConsentFormDone(std::optional<std::string> formError) {
     ResumeGame();
-    const bool canRequestAds = true;
-    if (canRequestAds && _callback) _callback();
+    if (formError) {
+        // The first-launch flag stays: the consent step has not been through.
+        if (_callback) _callback();
+        return;
+    }
+    // When ads may not be requested nothing reports back.
+    if (consent::ConsentInformation::CanRequestAds() && _callback) _callback();
     PlayerData::SetIsFirstTimeOpenApp(0);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The consent step of the first launch. For now there is no consent SDK: the
-// consent-information update answers on the next frame with "no form
-// required, ads may be requested", so the hooks run around an empty form
-// step and the caller hears back. The advertising code brings the real
-// update, the form and the debug settings.
+// The consent step of the first launch, on the consent-management SDK: the
+// consent information is updated, the form is loaded and shown when the SDK
+// says it is required, and the caller hears back through its callback when
+// the update or the form failed, or when ads may be requested. When ads may
+// not be requested nothing reports back.
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +27,9 @@ public:
     void awake() override;
 
 private:
+    // The end of the form step (shown or not required): an error text, or none.
+    void OnConsentFormDone(std::optional<std::string> formError);
+
     bool _isDebug = false;
     std::vector<std::string> _testDeviceIds;
     Action _callback;

@@ -13,6 +13,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/json/Record.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/ContentFailure.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/Advertisements.h"
 #include "game/framework/Debug.h"
@@ -85,7 +86,9 @@ void GameManager::update() {
 
 bool GameManager::spawnRoom(RoomAsset& asset, int currentRoomID) {
     if (!asset.ensureLoaded()) {
+        // Nothing playable can come of it: the run ends with the reason.
         Debug::LogError(asset.error);
+        engine::scene::failContent(asset.error, /*alreadyLogged=*/true);
         return false;
     }
     if (!roomHolder) {
@@ -98,7 +101,10 @@ bool GameManager::spawnRoom(RoomAsset& asset, int currentRoomID) {
         currentRoomGO.reset();
     }
     engine::GameObject* go = RoomFactory::instantiate(*asset.room, roomHolder->gameObject());
-    if (!go) return false;
+    if (!go) {
+        engine::scene::failContent("Room " + asset.path + " cannot be built (see the lines above)");
+        return false;
+    }
     currentRoomGO.reset(go);
     currentRoom.reset(go->getComponent<Room>());
     CurrentRoomID = currentRoomID;

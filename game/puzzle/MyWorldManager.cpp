@@ -126,7 +126,11 @@ void MyWorldManager::awake() {
 }
 
 void MyWorldManager::start() {
-    if (PlayerData::IsGeneratedMyWorldItemsData() == 0) {
+    // A store that says its catalogue was made but holds none would lock even the first room.
+    const bool missing = !engine::prefs().hasKey(kCatalogueKey);
+    if (PlayerData::IsGeneratedMyWorldItemsData() != 0 && missing)
+        Debug::LogError("MyWorld: the store holds no catalogue; starting a fresh one");
+    if (PlayerData::IsGeneratedMyWorldItemsData() == 0 || missing) {
         {
             engine::PrefsBatch batch;
             generateFirstCatalogue();

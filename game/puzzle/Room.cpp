@@ -214,8 +214,7 @@ void Room::SetupCompleteRoom() {
     const float h = fixed && fixed->childCount() > 0 ? fixed->child(0)->transform().rect().height : 0;
     // World positions hold only once the canvas has been fitted to the
     // screen; a canvas shown for the first time this frame has not been yet.
-    for (engine::GameObject* g = &holder->gameObject(); g; g = g->parent())
-        if (auto* canvas = g->getComponent<engine::Canvas>(); canvas && canvas->isRootCanvas()) canvas->fitToScreen();
+    engine::Canvas::fitRootAbove(holder->gameObject());
     const float y0 = holder->position().y;
     const float b = ui ? ui->GetPosYSettingBtn() : 0;
     isCompleted = true;

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/json/Tree.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -69,16 +71,30 @@ engine::Sprite emojiSprite(const std::string& emoji, float size) {
     return slot;
 }
 
-engine::Sprite shapeSprite(const std::string& shape, Color c1, Color c2, Vec2 size, float radius = 0) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->radius = radius;
-    d->name = "shape:" + shape;
-    d->kind = engine::SpriteData::Kind::Shape;
-    d->source = shape;
-    d->color = c1;
-    d->color2 = c2;
-    d->size = size;
-    return d;
+using engine::shapeSprite;
+
+// The picture of the finished room for the level preview and the victory
+// screen: rendered from the room itself by tools/room_pictures.cpp (run by
+// scripts/room-pictures) into images/rooms/<file name>.png, at most 400 units
+// on its longer side. A room without one (a test's own) shows its demo sticker.
+engine::Sprite finishedPicture(const RoomTemplate& r) {
+    constexpr float kPictureSide = 400;
+    const std::filesystem::path rel =
+        std::filesystem::path("images/rooms") / (std::filesystem::path(r.file).stem().string() + ".png");
+    const std::filesystem::path full = engine::scene::contentRoot() / rel;
+    static std::map<std::string, engine::Sprite> cache;
+    auto& slot = cache[full.string()];
+    if (!slot) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) return emojiSprite(r.demoEmoji, 512);
+        auto d = std::make_shared<engine::SpriteData>();
+        d->name = "room picture " + rel.string();
+        d->kind = engine::SpriteData::Kind::File;
+        d->source = full.string();
+        d->size = r.pictureSize * (kPictureSide / std::max(r.pictureSize.x, r.pictureSize.y));
+        slot = d;
+    }
+    return slot;
 }
 
 // --- objects ----------------------------------------------------------------------
@@ -259,6 +275,9 @@ RoomTemplate parseRoom(const json& doc, const std::string& file) {
 
     const json& stickers = member(doc, "stickers", file);
     if (!stickers.is_array() || stickers.empty()) fail(file + ".stickers", "expected a non-empty array");
+    if (stickers.size() > RoomFactory::kMaxStickers)
+        fail(file + ".stickers", fmt::format("{} stickers, more than the limit of {} a room may have", stickers.size(),
+                                             RoomFactory::kMaxStickers));
     for (std::size_t i = 0; i < stickers.size(); ++i) {
         const std::string where = fmt::format("{}.stickers[{}]", file, i);
         const json& s = stickers[i];
@@ -290,10 +309,7 @@ struct PlayArea {
 // shown yet still has the size it was created with.
 PlayArea playArea(Transform& roomRoot) {
     GameObject* parent = roomRoot.gameObject().parent();
-    for (GameObject* g = parent; g; g = g->parent())
-        if (auto* canvas = g->getComponent<engine::Canvas>()) {
-            if (canvas->isRootCanvas()) canvas->fitToScreen();
-        }
+    engine::Canvas::fitRootAbove(roomRoot.gameObject());
     Vec2 span{1080, 1920};
     if (parent && parent->transform().isRect()) {
         const engine::Rect pr = parent->transform().rect();
@@ -307,6 +323,27 @@ PlayArea playArea(Transform& roomRoot) {
     a.size = {span.x - 2 * kPlaySideMargin, std::max(100.0f, span.y - topInset - kPlayBottom)};
     a.centreY = (kPlayBottom + (span.y - topInset)) * 0.5f - span.y * 0.5f;
     return a;
+}
+
+// The room's picture without its stickers: the background and the drawn shapes.
+Transform& drawnPicture(const RoomTemplate& r, GameObject& parent) {
+    Transform& picture = centred(parent, "Picture", {0, 0}, r.pictureSize);
+    image(picture, shapeSprite("rect vgradient", r.pictureTop, r.pictureBottom, r.pictureSize));
+
+    using Kind = RoomTemplate::Shape::Kind;
+    Transform& shapes = stretched(picture.gameObject(), "Shapes");
+    for (std::size_t i = 0; i < r.shapes.size(); ++i) {
+        const auto& s = r.shapes[i];
+        Transform& t = centred(shapes.gameObject(), fmt::format("shape {}", i), s.pos, s.size);
+        switch (s.kind) {
+            case Kind::Rect: image(t, shapeSprite("rect", s.color, s.color, s.size)); break;
+            case Kind::Round: image(t, shapeSprite("rounded", s.color, s.color, s.size, s.radius)); break;
+            case Kind::Gradient: image(t, shapeSprite("rect vgradient", s.color, s.color2, s.size)); break;
+            case Kind::Circle: image(t, shapeSprite("circle", s.color, s.color, s.size)); break;
+            case Kind::Emoji: image(t, emojiSprite(s.emoji, s.size.y)); break;
+        }
+    }
+    return picture;
 }
 
 void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
@@ -335,22 +372,7 @@ void buildPicture(const RoomTemplate& r, Room& room, Transform& roomRoot,
           Color{0.25f, 0.2f, 0.18f, 0.35f});
 
     Transform& fixed = stretched(holder.gameObject(), "Fixed Room");
-    Transform& picture = centred(fixed.gameObject(), "Picture", {0, 0}, r.pictureSize);
-    image(picture, shapeSprite("rect vgradient", r.pictureTop, r.pictureBottom, r.pictureSize));
-
-    using Kind = RoomTemplate::Shape::Kind;
-    Transform& shapes = stretched(picture.gameObject(), "Shapes");
-    for (std::size_t i = 0; i < r.shapes.size(); ++i) {
-        const auto& s = r.shapes[i];
-        Transform& t = centred(shapes.gameObject(), fmt::format("shape {}", i), s.pos, s.size);
-        switch (s.kind) {
-            case Kind::Rect: image(t, shapeSprite("rect", s.color, s.color, s.size)); break;
-            case Kind::Round: image(t, shapeSprite("rounded", s.color, s.color, s.size, s.radius)); break;
-            case Kind::Gradient: image(t, shapeSprite("rect vgradient", s.color, s.color2, s.size)); break;
-            case Kind::Circle: image(t, shapeSprite("circle", s.color, s.color, s.size)); break;
-            case Kind::Emoji: image(t, emojiSprite(s.emoji, s.size.y)); break;
-        }
-    }
+    Transform& picture = drawnPicture(r, fixed.gameObject());
 
     Transform& targets = stretched(picture.gameObject(), "Targets");
     Transform& silhouettes = stretched(picture.gameObject(), "Silhouettes");
@@ -431,14 +453,36 @@ void buildTray(const RoomTemplate& r, Room& room, Transform& roomRoot,
 
 namespace RoomFactory {
 
+engine::GameObject& drawPicture(const RoomTemplate& room, engine::GameObject& parent, engine::Vec2 size) {
+    Transform& holder = centred(parent, "Room Picture", {0, 0}, room.pictureSize);
+    const float fit = std::min(size.x / room.pictureSize.x, size.y / room.pictureSize.y);
+    holder.setLocalScale({fit, fit, 1});
+    drawnPicture(room, holder.gameObject());
+    return holder.gameObject();
+}
+
+bool drawPicture(const std::string& path, engine::GameObject& parent, Vec2 size) {
+    std::string error;
+    auto room = load(path, &error);
+    if (!room) {
+        engine::log::warning(error);
+        return false;
+    }
+    drawPicture(*room, parent, size);
+    return true;
+}
+
 std::shared_ptr<const RoomTemplate> parse(const std::string& textIn, const std::string& file, std::string* error) {
     try {
-        json doc = json::parse(textIn);
+        json doc = engine::parseJson(textIn);
         return std::make_shared<const RoomTemplate>(parseRoom(doc, file));
     } catch (const ParseError& e) {
         if (error) *error = "Room " + e.message;
-    } catch (const json::exception& e) {
+    } catch (const engine::JsonError& e) {
         if (error) *error = fmt::format("Room {}: not valid JSON ({})", file, e.what());
+    } catch (const json::exception& e) {
+        // A value of an unexpected kind met while reading the room.
+        if (error) *error = fmt::format("Room {}: {}", file, e.what());
     }
     return nullptr;
 }
@@ -479,7 +523,7 @@ GameObject* instantiate(const RoomTemplate& r, GameObject& parent) {
     room.bannerImage.reset(&image(banner, shapeSprite("rect", {1, 1, 1, 1}, {1, 1, 1, 1}, {1080, 160})));
 
     room.bgSprite = shapeSprite("rect vgradient", r.bgTop, r.bgBottom, {1080, 1920});
-    room.demoSprite = emojiSprite(r.demoEmoji, 512);
+    room.demoSprite = finishedPicture(r);
 
     if (auto fault = checkRoomTree(go)) {
         Debug::LogError(fmt::format("Room {} ({}) is broken: {}", r.file, r.roomName, *fault));

@@ -54,9 +54,14 @@ bool directOpenAdReady() {
 void showDirectOpenAd() {
     if (auto* ads = Advertisements::Existing()) ads->ShowAppOpenAd();
 }
-// The mediation manager has no app-open ads yet: none is ever loaded.
-bool mediationOpenAdReady() { return false; }
-void showMediationOpenAd() {}
+// The first app-open unit of the mediation manager, as a launch ad without a callback.
+bool mediationOpenAdReady() {
+    auto* mediation = KORM::AdManager::Existing();
+    return mediation && mediation->AdsOpenIsLoaded(0);
+}
+void showMediationOpenAd() {
+    if (auto* mediation = KORM::AdManager::Existing()) mediation->ShowAdOpen(0, true, nullptr);
+}
 
 }  // namespace
 
@@ -144,7 +149,9 @@ engine::Routine LoadingScene::OnWaitAOALoadGameplay() {
         co_await engine::wait::until(ready);
         Debug::LogCheck(fmt::format("log check vao den day + {}", Common::open_ad_on_off));
         if (directOpenAdReady() && Common::open_ad_on_off == 0) showDirectOpenAd();
-    } else if (Common::open_ad_type == 2) {
+    } else if (Common::open_ad_type == 1) {
+        // 1 is the mediation path, the value the app-open operation shows for
+        // (2 would wait for a mediation ad that operation never shows).
         Debug::LogCheck("log check vao show AOA MAX");
         auto ready = [] { return mediationOpenAdReady(); };
         co_await engine::wait::until(ready);

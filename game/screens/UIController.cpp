@@ -22,6 +22,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
+#include "sdk/mediation/MediationSdk.h"
 #include "game/ads/Advertisements.h"
 #include "game/ads/NativeAdsManager.h"
 #include "game/framework/Debug.h"
@@ -496,8 +497,7 @@ void UIController::ShowInterstitialMyworld() {
 }
 
 void UIController::AdInspector() {
-    // The mediation SDK's creative debugger; nothing to open without the SDK.
-    if (KORM::AdManager::Existing()) Debug::Log("[3rdLib]==> creative debugger requested <==");
+    sdk::mediation::MediationSdk::ShowCreativeDebugger();
 }
 
 // --- small scene services -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "game/screens/UIController.h"
 #include "game/screens/UIControllerHelpers.h"
 #include "game/state/PlayerData.h"
@@ -43,9 +44,12 @@ engine::Routine UIController::OnDelayHideInterstitialAdBreakCanvas() {
     engine::Time::setTimeScale(1);
     show(InterstitialAdBreakCanvas, false);
     ShowInterstitial();
-    // The mediation interstitial, when one went up, must close first (the
-    // mediation manager shows none yet, so this passes at once).
-    auto interstitialGone = [] { return true; };
+    // A mediation interstitial, when one went up, closes first; a refused
+    // request or a direct-network one passes at once.
+    auto interstitialGone = [] {
+        auto* mediation = KORM::AdManager::Instance();
+        return !mediation || !mediation->isShowingInter;
+    };
     co_await engine::wait::until(interstitialGone);
     show(adBreakDoneCanvas, true);
     co_await engine::wait::seconds(1.5f);

@@ -32,19 +32,18 @@ namespace {
 // placed inside the safe area.
 AdViewRequest placement(const std::string& unit, AdSize size, AdPosition position) {
     AdViewRequest r;
-    const engine::Rect safe = engine::Screen::safeArea();
     r.sizePx = {AdOverlay::dpToPx(float(size.Width)), AdOverlay::dpToPx(float(size.Height))};
-    const float left = safe.x, right = safe.x + safe.width - r.sizePx.x, centre = safe.x + (safe.width - r.sizePx.x) / 2;
-    const float bottom = safe.y, top = safe.y + safe.height - r.sizePx.y, middle = safe.y + (safe.height - r.sizePx.y) / 2;
+    engine::Vec2 where{0.5f, 0};
     switch (position) {
-        case AdPosition::Top: r.bottomLeftPx = {centre, top}; break;
-        case AdPosition::Bottom: r.bottomLeftPx = {centre, bottom}; break;
-        case AdPosition::TopLeft: r.bottomLeftPx = {left, top}; break;
-        case AdPosition::TopRight: r.bottomLeftPx = {right, top}; break;
-        case AdPosition::BottomLeft: r.bottomLeftPx = {left, bottom}; break;
-        case AdPosition::BottomRight: r.bottomLeftPx = {right, bottom}; break;
-        case AdPosition::Center: r.bottomLeftPx = {centre, middle}; break;
+        case AdPosition::Top: where = {0.5f, 1}; break;
+        case AdPosition::Bottom: where = {0.5f, 0}; break;
+        case AdPosition::TopLeft: where = {0, 1}; break;
+        case AdPosition::TopRight: where = {1, 1}; break;
+        case AdPosition::BottomLeft: where = {0, 0}; break;
+        case AdPosition::BottomRight: where = {1, 0}; break;
+        case AdPosition::Center: where = {0.5f, 0.5f}; break;
     }
+    r.bottomLeftPx = AdOverlay::placeInSafeArea(r.sizePx, where);
     r.label = fmt::format("Test banner {}x{}", size.Width, size.Height);
     (void)unit;
     return r;
@@ -188,7 +187,8 @@ void BannerView::Show() {
         std::lock_guard l(state_->m);
         state_->hidden = false;
     }
-    if (auto self = state_->self.lock()) present(state_, self);
+    if (auto self = state_->self.lock())
+        Services::get().onMain([st = state_, self] { present(st, self); });
 }
 
 void BannerView::Hide() {
@@ -197,7 +197,7 @@ void BannerView::Hide() {
         std::lock_guard l(state_->m);
         state_->hidden = true;
     }
-    Services::get().overlay().hideView(GetAdUnitID());
+    Services::get().onMain([unit = GetAdUnitID()] { Services::get().overlay().hideView(unit); });
 }
 
 void BannerView::Destroy() {
@@ -206,7 +206,7 @@ void BannerView::Destroy() {
         std::lock_guard l(state_->m);
         state_->destroyed = true;
     }
-    Services::get().overlay().hideView(GetAdUnitID());
+    Services::get().onMain([unit = GetAdUnitID()] { Services::get().overlay().hideView(unit); });
 }
 
 std::string BannerView::GetAdUnitID() const {

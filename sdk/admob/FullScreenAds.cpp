@@ -100,10 +100,15 @@ void load(AdFormat format, const std::string& unit, typename Ad::LoadCallback ca
 }
 
 // Shows any of the three formats as the house-ad card.
-void show(FullScreenAd& ad, const std::shared_ptr<FullScreenAd::State>& state, std::shared_ptr<FullScreenAd> keep,
+void show(const std::shared_ptr<FullScreenAd::State>& state, std::shared_ptr<FullScreenAd> keep,
           std::function<void(Reward)> onReward) {
     auto& standIn = AdmobStandIn::get();
     auto& services = Services::get();
+    if (!engine::Engine::get().isMainThread()) {
+        // Shown from a worker's handler: the card goes up from the main thread.
+        services.onMain([state, keep, onReward] { show(state, keep, onReward); });
+        return;
+    }
     std::string unit;
     AdFormat format;
     LoadOutcome loaded;
@@ -175,7 +180,6 @@ void show(FullScreenAd& ad, const std::shared_ptr<FullScreenAd::State>& state, s
         raise("OnAdFullScreenContentClosed", t, [keep] { keep->OnAdFullScreenContentClosed.invoke(); });
     };
     services.overlay().showFullScreen(std::move(r));
-    (void)ad;
 }
 
 }  // namespace
@@ -188,7 +192,7 @@ void AppOpenAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback
         [](AppOpenAd& a) -> State& { return *a.state_; });
 }
 
-void AppOpenAd::Show() { show(*this, state_, shared_from_this(), nullptr); }
+void AppOpenAd::Show() { show(state_, shared_from_this(), nullptr); }
 
 InterstitialAd::InterstitialAd() = default;
 
@@ -198,7 +202,7 @@ void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCal
         [](InterstitialAd& a) -> State& { return *a.state_; });
 }
 
-void InterstitialAd::Show() { show(*this, state_, shared_from_this(), nullptr); }
+void InterstitialAd::Show() { show(state_, shared_from_this(), nullptr); }
 
 RewardedAd::RewardedAd() = default;
 
@@ -211,7 +215,7 @@ void RewardedAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallbac
 void RewardedAd::Show(std::function<void(Reward)> onUserEarnedReward) {
     // A rewarded ad shown without a callback still runs its countdown.
     if (!onUserEarnedReward) onUserEarnedReward = [](Reward) {};
-    show(*this, state_, shared_from_this(), std::move(onUserEarnedReward));
+    show(state_, shared_from_this(), std::move(onUserEarnedReward));
 }
 
 Reward RewardedAd::GetRewardItem() const { return Reward{}; }

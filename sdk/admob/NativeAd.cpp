@@ -37,15 +37,7 @@ struct NativeAd::State {
 namespace {
 
 engine::Sprite drawnIcon(const std::string& source, engine::Color c, float size) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = "native:" + source;
-    d->kind = engine::SpriteData::Kind::Shape;
-    d->source = source;
-    d->color = c;
-    d->color2 = c;
-    d->size = {size, size};
-    d->radius = size * 0.2f;
-    return d;
+    return engine::shapeSprite(source, c, c, {size, size}, size * 0.2f);
 }
 
 // A tap on a registered view is a click on the ad.
@@ -134,24 +126,28 @@ bool registerView(NativeAd& ad, const std::shared_ptr<NativeAd::State>& st, engi
     services.record(Sdk::Admob, std::string("NativeAd.") + what, unit, take ? "taken" : "refused");
     if (!take) return false;
     auto& standIn = AdmobStandIn::get();
-    if (clickable && engine::Engine::get().isMainThread()) {
-        auto* target = go->getComponent<NativeAdClickTarget>();
-        if (!target) target = &go->addComponent<NativeAdClickTarget>();
+    if (clickable) {
+        engine::Ref<engine::GameObject> view(go);
         std::weak_ptr<NativeAd::State> weak = st;
-        target->onClick = [weak, &services, &standIn, unit, thread] {
-            auto s = weak.lock();
-            if (!s) return;
-            std::shared_ptr<AdLoader> l;
-            {
-                std::lock_guard lock(s->m);
-                if (s->destroyed) return;
-                l = s->loader;
-            }
-            services.schedule(0, false, [l, &services, &standIn, unit, thread] {
-                services.recordAnswer(Sdk::Admob, "AdLoader.OnNativeAdClicked", unit);
-                services.deliver(standIn.onWorker(thread), [l] { l->OnNativeAdClicked.invoke(l.get()); });
-            });
-        };
+        services.onMain([view, weak, &services, &standIn, unit, thread] {
+            auto* target = view.get() ? view->getComponent<NativeAdClickTarget>() : nullptr;
+            if (!view.get()) return;
+            if (!target) target = &view->addComponent<NativeAdClickTarget>();
+            target->onClick = [weak, &services, &standIn, unit, thread] {
+                auto s = weak.lock();
+                if (!s) return;
+                std::shared_ptr<AdLoader> l;
+                {
+                    std::lock_guard lock(s->m);
+                    if (s->destroyed) return;
+                    l = s->loader;
+                }
+                services.schedule(0, false, [l, &services, &standIn, unit, thread] {
+                    services.recordAnswer(Sdk::Admob, "AdLoader.OnNativeAdClicked", unit);
+                    services.deliver(standIn.onWorker(thread), [l] { l->OnNativeAdClicked.invoke(l.get()); });
+                });
+            };
+        });
     }
     if (firstView) {
         std::weak_ptr<NativeAd> weak = ad.weak_from_this();

@@ -28,6 +28,7 @@ using engine::Vec2;
 struct AdOverlay::Session {
     FullScreenRequest request;
     std::int64_t dueUs = 0;       // on screen from here
+    std::int64_t afterFrame = 0;  // and never in the frame that asked
     bool displayed = false;
     bool clicked = false;
     bool countdownDone = false;
@@ -39,17 +40,6 @@ namespace {
 constexpr int kSortingOrder = 9000;  // above the game, below the developer overlays
 constexpr std::int64_t kUs = 1000;
 
-engine::Sprite shape(const std::string& source, Color c1, Color c2, Vec2 size, float radius = 0) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = "shape:" + source;
-    d->kind = engine::SpriteData::Kind::Shape;
-    d->source = source;
-    d->color = c1;
-    d->color2 = c2;
-    d->size = size;
-    d->radius = radius;
-    return d;
-}
 
 // A rectangle placed from its parent's bottom-left corner, in pixels.
 engine::Transform& placed(GameObject& parent, const std::string& name, Vec2 bottomLeft, Vec2 size) {
@@ -115,6 +105,11 @@ float AdOverlay::dpToPx(float dp) {
     return dp * (dpi > 0 ? dpi : 160.0f) / 160.0f;
 }
 
+Vec2 AdOverlay::placeInSafeArea(Vec2 size, Vec2 where) {
+    const engine::Rect safe = engine::Screen::safeArea();
+    return {safe.x + (safe.width - size.x) * where.x, safe.y + (safe.height - size.y) * where.y};
+}
+
 GameObject& AdOverlay::root() {
     if (auto* r = root_.get()) return *r;
     auto& go = GameObject::create(std::string(overlay_paths::kRoot));
@@ -146,13 +141,13 @@ void AdOverlay::buildCard() {
     const engine::Rect safe = engine::Screen::safeArea();
     auto& full = placed(root(), "FullScreenAd", {0, 0}, screen);
     // The dim backdrop takes every touch: the game below gets none.
-    image(full, shape("rect", {0, 0, 0, 1}, {0, 0, 0, 1}, screen), {0, 0, 0, 0.82f});
+    image(full, engine::shapeSprite("rect", {0, 0, 0, 1}, {0, 0, 0, 1}, screen), {0, 0, 0, 0.82f});
 
     const float w = std::min(safe.width * 0.9f, safe.height * 0.6f);
     const float h = std::min(safe.height * 0.85f, w * 1.45f);
     const Vec2 at{safe.x + (safe.width - w) / 2, safe.y + (safe.height - h) / 2};
     auto& card = placed(full.gameObject(), "Card", at, {w, h});
-    image(card, shape("rounded", {1, 0.97f, 0.92f, 1}, {1, 0.97f, 0.92f, 1}, {w, h}, w * 0.05f));
+    image(card, engine::shapeSprite("rounded", {1, 0.97f, 0.92f, 1}, {1, 0.97f, 0.92f, 1}, {w, h}, w * 0.05f));
 
     const float pad = w * 0.06f;
     auto& title = placed(card.gameObject(), "Title", {pad, h - h * 0.13f}, {w - 2 * pad - w * 0.16f, h * 0.1f});
@@ -167,7 +162,7 @@ void AdOverlay::buildCard() {
 
     const float cb = std::max(w * 0.13f, dpToPx(40));
     auto& close = placed(card.gameObject(), "Close", {w - cb - pad * 0.5f, h - cb - pad * 0.5f}, {cb, cb});
-    image(close, shape("circle", {0.25f, 0.25f, 0.25f, 1}, {0.25f, 0.25f, 0.25f, 1}, {cb, cb}));
+    image(close, engine::shapeSprite("circle", {0.25f, 0.25f, 0.25f, 1}, {0.25f, 0.25f, 0.25f, 1}, {cb, cb}));
     auto& x = stretched(close.gameObject(), "Label");
     label(x, services_.plan().houseAd.closeLabel, cb * 0.5f, {1, 1, 1, 1});
     button(close, [this] { finish(true); });
@@ -193,7 +188,7 @@ void AdOverlay::fillPicture() {
         engine::log::warning(fmt::format("[Services] house ad picture \"{}\" is unknown; drawing a plain one", name));
     }
     auto& plain = stretched(*holder, "Plain");
-    image(plain, shape("rounded vgradient", {0.49f, 0.78f, 1, 1}, {1, 0.91f, 0.78f, 1}, size, size.x * 0.06f));
+    image(plain, engine::shapeSprite("rounded vgradient", {0.49f, 0.78f, 1, 1}, {1, 0.91f, 0.78f, 1}, size, size.x * 0.06f));
 }
 
 void AdOverlay::setCountdownText(std::int64_t remainingMs) {
@@ -213,6 +208,7 @@ void AdOverlay::showFullScreen(FullScreenRequest request) {
     auto s = std::make_shared<Session>();
     s->request = std::move(request);
     s->dueUs = services_.nowRealUs() + s->request.outcome.latencyMs * kUs;
+    s->afterFrame = engine::Engine::get().clocks().frameCount;
     session_ = std::move(s);
 }
 
@@ -250,7 +246,7 @@ void AdOverlay::tick(std::int64_t now) {
     auto s = session_;
     if (!s) return;
     if (!s->displayed) {
-        if (now < s->dueUs) return;
+        if (now < s->dueUs || engine::Engine::get().clocks().frameCount <= s->afterFrame) return;
         display(*s);
         return;  // the rest of the timeline starts next frame
     }
@@ -287,10 +283,10 @@ void AdOverlay::showView(const std::string& key, AdViewRequest r) {
         return;
     }
     auto& view = placed(root(), std::string("AdView_") + key, r.bottomLeftPx, r.sizePx);
-    image(view, shape("rect", r.background, r.background, r.sizePx), r.background);
+    image(view, engine::shapeSprite("rect", r.background, r.background, r.sizePx), r.background);
     auto& tag = placed(view.gameObject(), "Tag", {0, r.sizePx.y - std::min(r.sizePx.y * 0.3f, dpToPx(14))},
                        {std::min(r.sizePx.x * 0.2f, dpToPx(24)), std::min(r.sizePx.y * 0.3f, dpToPx(14))});
-    image(tag, shape("rect", {1, 0.8f, 0.2f, 1}, {1, 0.8f, 0.2f, 1}, tag.sizeDelta()));
+    image(tag, engine::shapeSprite("rect", {1, 0.8f, 0.2f, 1}, {1, 0.8f, 0.2f, 1}, tag.sizeDelta()));
     label(stretched(tag.gameObject(), "Label"), "Ad", tag.sizeDelta().y * 0.7f, {0.2f, 0.2f, 0.2f, 1});
     auto& text = stretched(view.gameObject(), "Label");
     label(text, r.label, std::min(r.sizePx.y * 0.32f, dpToPx(16)), {1, 1, 1, 1});
@@ -300,6 +296,9 @@ void AdOverlay::showView(const std::string& key, AdViewRequest r) {
         if (it != viewTaps_.end() && it->second) it->second();
     });
     views_[key].reset(&view.gameObject());
+    // A view that loads while a card or dialog is up stays beneath it.
+    if (auto* c = card_.get()) c->transform().setAsLastSibling();
+    if (auto* d = dialog_.get()) d->transform().setAsLastSibling();
 }
 
 void AdOverlay::hideView(const std::string& key) {
@@ -320,12 +319,12 @@ void AdOverlay::showDialog(const std::string& title, const std::string& body, st
     const Vec2 screen = screenSize();
     const engine::Rect safe = engine::Screen::safeArea();
     auto& full = placed(root(), "Dialog", {0, 0}, screen);
-    image(full, shape("rect", {0, 0, 0, 1}, {0, 0, 0, 1}, screen), {0, 0, 0, 0.6f});
+    image(full, engine::shapeSprite("rect", {0, 0, 0, 1}, {0, 0, 0, 1}, screen), {0, 0, 0, 0.6f});
     const float w = std::min(safe.width * 0.88f, safe.height * 0.6f);
     const float h = std::min(safe.height * 0.6f, w * 1.1f);
     auto& card = placed(full.gameObject(), "Card", {safe.x + (safe.width - w) / 2, safe.y + (safe.height - h) / 2},
                         {w, h});
-    image(card, shape("rounded", {1, 1, 1, 1}, {1, 1, 1, 1}, {w, h}, w * 0.05f));
+    image(card, engine::shapeSprite("rounded", {1, 1, 1, 1}, {1, 1, 1, 1}, {w, h}, w * 0.05f));
     const float pad = w * 0.06f;
     label(placed(card.gameObject(), "Title", {pad, h * 0.82f}, {w - 2 * pad, h * 0.12f}), title, h * 0.06f,
           {0.15f, 0.15f, 0.15f, 1});
@@ -337,7 +336,7 @@ void AdOverlay::showDialog(const std::string& title, const std::string& body, st
     dialogActions_.clear();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto& b = placed(card.gameObject(), buttons[i].name, {pad + float(i) * (bw + pad), h * 0.06f}, {bw, h * 0.14f});
-        image(b, shape("rounded", {0.16f, 0.5f, 0.9f, 1}, {0.16f, 0.5f, 0.9f, 1}, {bw, h * 0.14f}, h * 0.03f));
+        image(b, engine::shapeSprite("rounded", {0.16f, 0.5f, 0.9f, 1}, {0.16f, 0.5f, 0.9f, 1}, {bw, h * 0.14f}, h * 0.03f));
         label(stretched(b.gameObject(), "Label"), buttons[i].label, h * 0.045f, {1, 1, 1, 1});
         dialogActions_.push_back(std::move(buttons[i].onTap));
         button(b, [this, i] {

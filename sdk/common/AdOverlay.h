@@ -85,6 +85,9 @@ public:
 
     // Converts density-independent pixels of this screen to pixels.
     static float dpToPx(float dp);
+    // The bottom-left corner of a view of this size inside the safe area at
+    // `where` (x: 0 left, 0.5 centre, 1 right; y: 0 bottom ... 1 top).
+    static engine::Vec2 placeInSafeArea(engine::Vec2 sizePx, engine::Vec2 where);
 
     // The dispatch phase's step: the show's timeline and the countdown label.
     void tick(std::int64_t nowRealUs);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/json/Tree.h"
 
 namespace sdk {
 
@@ -286,13 +287,13 @@ ServicePlan ServicePlan::defaults() {
 
 ServicePlan ServicePlan::parse(std::string_view text, std::string_view sourceName) {
     try {
-        json j = json::parse(text);
+        json j = engine::parseJson(text);
         return readPlan(j, sourceName);
     } catch (const PlanError& e) {
         engine::log::error(fmt::format("[Services] {}: {}: {}; using the default plan", sourceName, e.path, e.what()));
-    } catch (const json::parse_error& e) {
-        engine::log::error(fmt::format("[Services] {}: / (byte {}): not valid JSON; using the default plan", sourceName,
-                                       e.byte));
+    } catch (const engine::JsonError& e) {
+        engine::log::error(fmt::format("[Services] {}: /: not valid JSON ({}); using the default plan", sourceName,
+                                       e.what()));
     } catch (const json::exception& e) {
         engine::log::error(fmt::format("[Services] {}: /: {}; using the default plan", sourceName, e.what()));
     }

@@ -161,6 +161,20 @@ void Services::recordAnswer(Sdk sdk, std::string name, std::string unit, std::st
     add(sdk, true, std::move(name), std::move(unit), std::move(detail));
 }
 
+void Services::recordQuery(Sdk sdk, std::string_view name, std::string_view unit, bool answer) {
+    {
+        std::lock_guard l(m_);
+        queryKey_.assign(name);
+        queryKey_ += '\n';
+        queryKey_ += unit;
+        auto it = lastQueries_.find(queryKey_);
+        if (it != lastQueries_.end() && it->second == answer) return;
+        if (it == lastQueries_.end()) lastQueries_.emplace(queryKey_, answer);
+        else it->second = answer;
+    }
+    record(sdk, std::string(name), std::string(unit), answer ? "true" : "false");
+}
+
 void Services::schedule(std::int64_t latencyMs, bool onWorker, std::function<void()> fn) {
     std::lock_guard l(m_);
     Due d;
@@ -172,6 +186,21 @@ void Services::schedule(std::int64_t latencyMs, bool onWorker, std::function<voi
     d.onWorker = onWorker;
     d.fn = std::move(fn);
     due_.push_back(std::move(d));
+}
+
+void Services::onMain(std::function<void()> fn) {
+    if (engine_->isMainThread()) fn();
+    else schedule(0, false, std::move(fn));
+}
+
+ConsentScript::Update Services::nextConsentUpdate(bool& formRequired) {
+    std::lock_guard l(m_);
+    ConsentScript& c = plan_.consent;
+    formRequired = c.formRequired;
+    if (c.updates.empty()) return c.updateDefault;
+    ConsentScript::Update u = c.updates.front();
+    c.updates.pop_front();
+    return u;
 }
 
 std::size_t Services::pending() const {

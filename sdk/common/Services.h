@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,6 +93,10 @@ public:
     Recorder& recorder() { return recorder_; }
     void record(Sdk sdk, std::string name, std::string unit = {}, std::string detail = {});
     void recordAnswer(Sdk sdk, std::string name, std::string unit = {}, std::string detail = {});
+    // A query (is-ready, can-request-ads): games poll these every frame, so
+    // one is recorded only when its answer differs from the last one for the
+    // same name and unit.
+    void recordQuery(Sdk sdk, std::string_view name, std::string_view unit, bool answer);
 
     // --- answers due later -------------------------------------------------------
     // Runs `fn` at now + latencyMs of real time, in the dispatch phase of a
@@ -115,6 +120,12 @@ public:
     using PictureSource = std::function<bool(engine::GameObject& holder, std::string_view name)>;
     void setPictureSource(PictureSource source) { pictureSource_ = std::move(source); }
     const PictureSource& pictureSource() const { return pictureSource_; }
+    // Runs `fn` now when called on the main thread, else in the next
+    // dispatch phase there (what touches the screen must run there).
+    void onMain(std::function<void()> fn);
+    // The next consent update outcome and whether the plan asks for the form
+    // (thread-safe).
+    ConsentScript::Update nextConsentUpdate(bool& formRequired);
     // Runs `fn` now on a worker (counted as pending) or on this thread.
     // Stand-ins call it from a due answer to honour the answering thread.
     void deliver(bool onWorker, std::function<void()> fn);
@@ -142,6 +153,8 @@ private:
     Recorder recorder_;
     std::filesystem::path dataDir_, contentDir_;
     std::vector<Due> due_;
+    std::map<std::string, bool, std::less<>> lastQueries_;
+    std::string queryKey_;  // reused, so a poll allocates nothing
     std::uint64_t seq_ = 0;
     std::unique_ptr<AdOverlay> overlay_;
     PictureSource pictureSource_;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/Tree.h"
 #include "sdk/common/AdOverlay.h"
 #include "sdk/common/Services.h"
 
@@ -47,7 +48,7 @@ struct ConsentStandIn : engine::EngineService {
         std::stringstream ss;
         ss << in.rdbuf();
         try {
-            auto j = nlohmann::json::parse(ss.str());
+            auto j = engine::parseJson(ss.str());
             const std::string c = j.at("choice").get<std::string>();
             choice = c == "consent" ? Stored::Consent : c == "decline" ? Stored::Decline : Stored::None;
         } catch (const std::exception&) {
@@ -96,19 +97,8 @@ void ConsentInformation::Update(const ConsentRequestParameters& request, Callbac
     s.record(Sdk::Consent, "ConsentInformation.Update", {},
              fmt::format("underAge={} debugGeography={} testDevices={}", request.TagForUnderAgeOfConsent ? 1 : 0,
                          int(geography), debug ? request.ConsentDebugSettings->TestDeviceHashedIds.size() : 0));
-    ConsentScript::Update u;
-    bool planRequires;
-    {
-        // The plan is the main thread's; a copy of what this call needs.
-        ConsentScript& c = s.plan().consent;
-        if (!c.updates.empty()) {
-            u = c.updates.front();
-            c.updates.pop_front();
-        } else {
-            u = c.updateDefault;
-        }
-        planRequires = c.formRequired;
-    }
+    bool planRequires = false;
+    const ConsentScript::Update u = s.nextConsentUpdate(planRequires);
     // A debug geography in the regulated areas asks for consent, as on a test device.
     const bool required = planRequires || geography == DebugGeography::EEA ||
                           geography == DebugGeography::RegulatedUSState;
@@ -140,7 +130,7 @@ bool ConsentInformation::CanRequestAds() {
     st.loadChoice();
     const bool can = st.status == ConsentStatus::NotRequired ||
                      (st.status == ConsentStatus::Obtained && st.choice == Stored::Consent);
-    Services::get().record(Sdk::Consent, "ConsentInformation.CanRequestAds", {}, can ? "true" : "false");
+    Services::get().recordQuery(Sdk::Consent, "ConsentInformation.CanRequestAds", {}, can);
     return can;
 }
 

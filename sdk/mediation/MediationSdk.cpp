@@ -130,10 +130,7 @@ void answer(std::int64_t latencyMs, std::string event, std::string unit, std::st
 }
 
 // Runs on the main thread: now, or carried over when called elsewhere.
-void onMain(std::function<void()> fn) {
-    if (engine::Engine::get().isMainThread()) fn();
-    else services().schedule(0, false, std::move(fn));
-}
+void onMain(std::function<void()> fn) { services().onMain(std::move(fn)); }
 
 Callbacks::AdViewEvents& viewEvents(bool mrec) {
     auto& c = standIn().callbacks;
@@ -162,25 +159,13 @@ AdViewRequest placement(const std::string& unit, const ViewState& v) {
         dp = {adaptive ? screenWdp : (tablet ? 728.0f : 320.0f), tablet ? 90.0f : 50.0f};
     }
     r.sizePx = {AdOverlay::dpToPx(dp.x), AdOverlay::dpToPx(dp.y)};
-    const engine::Rect safe = engine::Screen::safeArea();
     if (v.customPlace) {
         r.bottomLeftPx = {AdOverlay::dpToPx(v.xDp), float(engine::Screen::height()) - AdOverlay::dpToPx(v.yDp) - r.sizePx.y};
     } else {
-        const float left = safe.x, right = safe.x + safe.width - r.sizePx.x;
-        const float centre = safe.x + (safe.width - r.sizePx.x) / 2;
-        const float bottom = safe.y, top = safe.y + safe.height - r.sizePx.y;
-        const float middle = safe.y + (safe.height - r.sizePx.y) / 2;
-        switch (v.position) {
-            case AdViewPosition::TopLeft: r.bottomLeftPx = {left, top}; break;
-            case AdViewPosition::TopCenter: r.bottomLeftPx = {centre, top}; break;
-            case AdViewPosition::TopRight: r.bottomLeftPx = {right, top}; break;
-            case AdViewPosition::Centered: r.bottomLeftPx = {centre, middle}; break;
-            case AdViewPosition::CenterLeft: r.bottomLeftPx = {left, middle}; break;
-            case AdViewPosition::CenterRight: r.bottomLeftPx = {right, middle}; break;
-            case AdViewPosition::BottomLeft: r.bottomLeftPx = {left, bottom}; break;
-            case AdViewPosition::BottomCenter: r.bottomLeftPx = {centre, bottom}; break;
-            case AdViewPosition::BottomRight: r.bottomLeftPx = {right, bottom}; break;
-        }
+        // The nine positions in declaration order: rows top, centre, bottom.
+        static constexpr engine::Vec2 kWhere[] = {{0, 1}, {0.5f, 1}, {1, 1},       {0.5f, 0.5f}, {0, 0.5f},
+                                                  {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}};
+        r.bottomLeftPx = AdOverlay::placeInSafeArea(r.sizePx, kWhere[int(v.position)]);
     }
     r.label = fmt::format("Test {} {}x{}", v.mrec ? "MREC" : "banner", int(dp.x), int(dp.y));
     // A banner's background colour shows where the ad leaves the strip bare;
@@ -359,7 +344,7 @@ bool readyFull(AdFormat f, const char* call, const std::string& unit) {
         auto it = st.full.find(unit);
         ready = it != st.full.end() && it->second.format == f && it->second.loaded && it->second.outcome.canShow;
     }
-    services().record(Sdk::Mediation, call, unit, ready ? "true" : "false");
+    services().recordQuery(Sdk::Mediation, call, unit, ready);
     return ready;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -132,6 +133,7 @@ struct RemoteConfig::Shared {
         std::int64_t dueUs = -1;
         AnswerThread thread = AnswerThread::Worker;
         std::function<void()> run;
+        bool waited = true;  // the main thread waits for it (not for a web request)
     };
     std::vector<Pending> pending;
     std::vector<std::shared_ptr<detail::MainWaiter>> waiters;
@@ -144,9 +146,14 @@ struct RemoteConfig::Shared {
         }
         calls.push_back(std::move(c));
     }
-    void later(std::int64_t latencyMs, AnswerThread thread, std::function<void()> run) {
-        pending.push_back({std::max<std::int64_t>(0, latencyMs) * 1000, -1, thread, std::move(run)});
+    void later(std::int64_t latencyMs, AnswerThread thread, std::function<void()> run, bool waited = true) {
+        pending.push_back({std::max<std::int64_t>(0, latencyMs) * 1000, -1, thread, std::move(run), waited});
     }
+
+    // Scripted answers handed to a worker that the dispatch phase waits for.
+    std::mutex runningLock;
+    std::condition_variable runningDone;
+    int running = 0;
 
     // The dispatch phase: answers that are due run now, on their thread.
     void dispatch(engine::Engine& e) {
@@ -160,9 +167,32 @@ struct RemoteConfig::Shared {
             std::move(split, pending.end(), std::back_inserter(due));
             pending.erase(split, pending.end());
         }
+        bool wait = false;
         for (auto& p : due) {
-            if (p.thread == AnswerThread::Main) p.run();
-            else e.runOnWorker(std::move(p.run));
+            if (p.thread == AnswerThread::Main) {
+                p.run();
+            } else if (!p.waited) {
+                e.runOnWorker(std::move(p.run));
+            } else {
+                {
+                    std::lock_guard l(runningLock);
+                    ++running;
+                }
+                wait = true;
+                e.runOnWorker([this, run = std::move(p.run)] {
+                    run();
+                    std::lock_guard l(runningLock);
+                    --running;
+                    runningDone.notify_all();
+                });
+            }
+        }
+        // A scripted answer ends in the frame it is due in, whatever the
+        // threads' pace, so headless runs repeat exactly. Its continuations
+        // never wait for the main thread, so this cannot stall.
+        if (wait) {
+            std::unique_lock l(runningLock);
+            runningDone.wait(l, [this] { return running == 0; });
         }
     }
 };
@@ -327,7 +357,7 @@ SdkTask<Unit> RemoteConfig::fetchAsync(std::chrono::seconds /*maxCacheAge: the s
     };
     // A web address is read on a worker thread whatever the script says: the
     // request blocks.
-    s_->later(a.latencyMs, url.empty() ? a.thread : AnswerThread::Worker, std::move(end));
+    s_->later(a.latencyMs, url.empty() ? a.thread : AnswerThread::Worker, std::move(end), url.empty());
     return task;
 }
 

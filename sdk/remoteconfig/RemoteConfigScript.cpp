@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/Tree.h"
+
 #include "sdk/remoteconfig/RemoteConfig.h"
 
 namespace sdk {
@@ -93,8 +95,9 @@ bool isScript(const json& doc) { return doc.is_object() && doc.contains("values"
 
 json parse(std::string_view text) {
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
+        // Out-of-range numbers and nesting past the limit are errors here too.
+        return engine::parseJson(text);
+    } catch (const engine::JsonError& e) {
         throw Bad{"$", std::string("not JSON: ") + e.what()};
     }
 }

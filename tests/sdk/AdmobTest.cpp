@@ -7,6 +7,10 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "sdk/admob/BannerView.h"
 #include "sdk/admob/FullScreenAds.h"
 #include "sdk/admob/MobileAds.h"
@@ -338,6 +342,15 @@ TEST_F(Admob, GameTimeStandsStillWhileAFullScreenAdShowsUnlessThePlanSaysOtherwi
     }
 }
 
+TEST_F(Admob, WaitingGameTimeUnderAnAdLeftOpenEndsWithAClearError) {
+    initialise();
+    plan().admob.formats[AdFormat::Interstitial].all.shows.push_back(ShowOutcome::wait(1000));
+    auto ad = loadOne<InterstitialAd>("u");
+    ad->Show();
+    EXPECT_THROW(waitSeconds(1), engine::HarnessError);
+    EXPECT_TRUE(cardShowing());
+}
+
 TEST_F(Admob, ABannerLoadsAtItsPositionWithItsRealSizeAndHides) {
     initialise();
     auto size = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
@@ -429,6 +442,34 @@ TEST_F(Admob, NativeAdsGiveTheirAssetsTakeViewsAndReportPaidOnceSeen) {
     settle();
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->Value, 1500);
+}
+
+TEST_F(Admob, TappingARegisteredNativeViewIsAClick) {
+    initialise();
+    std::shared_ptr<NativeAd> ad;
+    int clicks = 0;
+    auto loader = AdLoader::Builder("unit-n").ForNativeAd().Build();
+    loader->OnNativeAdLoaded += [&](AdLoader*, NativeAdEventArgs a) { ad = a.nativeAd; };
+    loader->OnNativeAdClicked += [&](AdLoader*) { ++clicks; };
+    loader->LoadAd(AdRequest{});
+    settle();
+    ASSERT_TRUE(ad);
+    // The game's placeholder: a button-sized image on a canvas.
+    auto& canvas = engine::GameObject::create("Placeholder");
+    canvas.transform().makeRect();
+    auto& c = canvas.addComponent<engine::Canvas>();
+    c.renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    canvas.addComponent<engine::CanvasScaler>();
+    canvas.addComponent<engine::GraphicRaycaster>();
+    auto& cta = engine::GameObject::create("CallToAction", &canvas);
+    cta.transform().makeRect();
+    cta.transform().setSizeDelta({300, 120});
+    cta.addComponent<engine::Image>();
+    ASSERT_TRUE(ad->RegisterCallToActionGameObject(&cta));
+    step();
+    tap("Placeholder/CallToAction");
+    settle();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Admob, TheForegroundNotifierFollowsTheEnginesBackgroundSwitch) {

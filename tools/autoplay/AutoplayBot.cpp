@@ -25,6 +25,7 @@
 #include "game/puzzle/RoomButton.h"
 #include "game/screens/UIController.h"
 #include "game/state/PlayerData.h"
+#include "sdk/common/Services.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ void AutoplayBot::finish() {
         "median frame {:.3f} ms",
         report_.roomsPlayed, report_.roomsAsked, big, report_.stickersPlaced, report_.missedDrops,
         report_.wallSeconds, report_.frames, report_.medianFrameMs));
+    if (adsClosed_ > 0) engine::log::info(fmt::format("[Autoplay] closed {} full-screen ads", adsClosed_));
     if (quitWhenDone_) engine::Application::quit();
 }
 
@@ -267,6 +269,22 @@ bool AutoplayBot::handleRatePrompt() {
     if (++rateFrames_ % kRetapFrames == 1 && noThanks)
         tapButton(noThanks->activeInHierarchy() ? noThanks->getComponent<engine::Button>() : nullptr);
     if (secondsSince(rateSinceUs_) > kPatience) fail("the rate-us prompt cannot be declined");
+    return true;
+}
+
+bool AutoplayBot::handleFullScreenAd() {
+    engine::GameObject* close = engine::findObjectByPath(sdk::overlay_paths::kClose);
+    if (!close || !close->activeInHierarchy()) {
+        adFrames_ = 0;
+        adSinceUs_ = engine_.clocks().realUs;
+        return false;
+    }
+    // Tapped once it is seen, again now and then should a tap not land.
+    if (++adFrames_ % kRetapFrames == 1) {
+        if (adFrames_ == 1) ++adsClosed_;
+        tapReachable(*close);
+    }
+    if (secondsSince(adSinceUs_) > kPatience) fail("a full-screen ad cannot be closed");
     return true;
 }
 
@@ -347,6 +365,8 @@ void AutoplayBot::tick() {
     }
     // The rate-us prompt freezes the game over whatever was going on; that waits.
     if (handleRatePrompt()) return;
+    // So does a full-screen ad (game time stands still under it).
+    if (handleFullScreenAd()) return;
     ++stateFrames_;
     ++roomFrames_;
 

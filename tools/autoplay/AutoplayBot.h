@@ -3,9 +3,10 @@
 // reached it starts the room from the menu, closes the preview, drags every
 // sticker from the tray onto its own target with real pointer input (press,
 // moves, release, one input step per frame, through the engine's input), and
-// takes the next-room button on the victory screen. It declines the rate-us
-// prompt with its no-thanks button, and after a feature popup it follows the
-// tour: into MyWorld and through its first visit, or onto the big map and
+// takes the next-room button on the victory screen (never a rewarded one).
+// It declines the rate-us prompt with its no-thanks button, closes every
+// full-screen ad with the ad's close button, and after a feature popup it
+// follows the tour: into MyWorld and through its first visit, or onto the big map and
 // through the big room the map's pointer leads to. It never calls the game
 // directly: a control it cannot reach is a failure. After the asked number of
 // rooms it logs what the run cost and quits.
@@ -71,6 +72,8 @@ private:
     void actInMenu(GameManager& gm, UIController& ui);
     // Declines the rate-us prompt while it shows; true while it does.
     bool handleRatePrompt();
+    // A full-screen ad over the game: closed with its close button, as a player does.
+    bool handleFullScreenAd();
 
     void tick();
     void enter(State s);
@@ -100,6 +103,9 @@ private:
     int tourPending_ = -1;           // a feature popup was left: its tour (0 MyWorld, 1 big map) is due
     int roomStartTries_ = 0;
     std::int64_t rateFrames_ = 0;    // frames the rate-us prompt has shown
+    std::int64_t adFrames_ = 0;      // frames the current full-screen ad has shown
+    std::int64_t adSinceUs_ = 0;
+    int adsClosed_ = 0;
     // When the state, the room and the rate-us prompt began (engine real time).
     std::int64_t stateSinceUs_ = 0, roomSinceUs_ = 0, rateSinceUs_ = 0;
     int stickerMisses_ = 0;          // consecutive missed drops

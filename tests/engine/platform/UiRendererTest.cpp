@@ -310,5 +310,39 @@ TEST_F(UiRendererTest, ACaptureIsAPngOfTheDeviceScreen) {
     std::filesystem::remove_all(file.parent_path());
 }
 
+// A window composes a frame only when the signature moved, so every change a
+// player could see must move it, and an unchanged frame must not.
+TEST_F(UiRendererTest, TheSignatureMovesExactlyWhenWhatIsDrawnChanges) {
+    Image& img = image("Box", *canvas, {0, 0}, {200, 200}, kRed);
+    Text& label = rect("Label", *canvas, {0, -400}, {600, 100}).addComponent<Text>();
+    label.setText("Play");
+    frame();
+    UiRenderer& ui = *offscreen_->ui();
+    const std::uint64_t idle = ui.signature();
+    frame();
+    EXPECT_EQ(ui.signature(), idle) << "a frame with nothing changed";
+    const int drawnImages = ui.lastFrame().images;
+    ui.signature();
+    EXPECT_EQ(ui.lastFrame().images, drawnImages) << "the signature pass leaves the drawn figures alone";
+
+    std::uint64_t last = idle;
+    auto moved = [&](const char* what) {
+        frame();
+        const std::uint64_t now = ui.signature();
+        EXPECT_NE(now, last) << what;
+        last = now;
+    };
+    img.setColor({1, 0, 0, 0.5f});
+    moved("a fade");
+    img.transform().setAnchoredPosition({10, 0});
+    moved("a move");
+    img.transform().setLocalScale({1.1f, 1.1f, 1});
+    moved("a scale");
+    label.setText("Play!");
+    moved("a new text");
+    img.gameObject().setActive(false);
+    moved("a hidden object");
+}
+
 }  // namespace
 }  // namespace engine

@@ -134,6 +134,12 @@ const BadScene kBadScenes[] = {
     {"malformed template",
      R"({"objects": [{"template": "cards/Card"}]})", "templates/cards/Card.json", R"({"name": )",
      "templates/cards/Card.json (in scenes/Bad.json)", "", "", "malformed JSON"},
+    {"number out of range",
+     R"({"objects": [{"name": "Panel", "components": [{"type": "Holder", "count": 1e309}]}]})", nullptr, nullptr,
+     "scenes/Bad.json", "", "", "malformed JSON: [json.exception.out_of_range.406] number overflow"},
+    {"number out of range in a template",
+     R"({"objects": [{"template": "cards/Card"}]})", "templates/cards/Card.json", R"({"name": "Card", "x": -1e999})",
+     "templates/cards/Card.json (in scenes/Bad.json)", "", "", "number overflow"},
     {"template cycle",
      R"({"objects": [{"template": "cards/Card"}]})", "templates/cards/Card.json",
      R"({"name": "Card", "children": [{"template": "cards/Card"}]})", "templates/cards/Card.json (in scenes/Bad.json)",
@@ -177,6 +183,16 @@ TEST_F(SceneLoadTest, BadScenesFailWithAClearMessageAndLeaveNothingLoaded) {
         }
         if (c.otherFile) std::filesystem::remove(root_ / c.otherFile);
     }
+}
+
+TEST_F(SceneLoadTest, ASceneNestedThirtyThousandDeepFailsNamingItsFile) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 30000; ++i) deep += R"({"name": "N", "children": [)";
+    deep += std::string(30000, ']') + "]}";
+    write("scenes/Deep.json", deep);
+    EXPECT_FALSE(SceneManager::loadScene("Deep"));
+    EXPECT_TRUE(log::contains("Scene 'Deep' failed to load: scenes/Deep.json", LogLevel::Error));
+    EXPECT_TRUE(log::contains("nested deeper than 128 levels", LogLevel::Error));
 }
 
 TEST_F(SceneLoadTest, MissingSceneFileFailsNamingIt) {

@@ -126,7 +126,7 @@ TEST_F(LanguageTest, ALaterLaunchClosesThePickerAndAsksForTheBanner) {
     auto& hello = makeTranslated("Hello", "hello");
     step();
     EXPECT_FALSE(find("Canvas/Picker")->activeSelf());
-    EXPECT_TRUE(logContains("[3rdLib]==> ShowBanner requested <=="));
+    EXPECT_TRUE(logContains("log check !Common.ads_banner_show"));
     EXPECT_EQ(hello.text(), "Hola");
     // Closed, the manager keeps answering.
     EXPECT_EQ(KORM::LanguageManager::Instance()->Translator("hello"), "Hola");
@@ -138,7 +138,7 @@ TEST_F(LanguageTest, WithoutAnAdManagerClosingSkipsTheBannerAndStillAppliesTheLa
     auto& hello = makeTranslated("Hello", "hello");
     step();
     EXPECT_FALSE(find("Canvas/Picker")->activeSelf());
-    EXPECT_FALSE(logContains("ShowBanner requested"));
+    EXPECT_FALSE(logContains("log check !Common.ads_banner_show"));
     EXPECT_EQ(hello.text(), "Olá");
     expectSelected(1);
 }
@@ -296,6 +296,21 @@ TEST_F(MalformedLanguageTable, OneClearErrorAnEmptyTableAndWiredButtons) {
     tap("Canvas/Picker/Buttons/PO");
     EXPECT_EQ(prefs().getInt("LAN", -1), 1);
     expectSelected(1);
+}
+
+// A number past the double range used to escape the parser and end start-up.
+class OverflowingLanguageTable : public LanguageTest {
+protected:
+    std::optional<std::string> table() const override { return R"({"hello": {"EN": "Hello", "VI": 1e309}})"; }
+};
+
+TEST_F(OverflowingLanguageTable, IsMalformedNamingTheTableAndTheGameStarts) {
+    makePicker();
+    auto& hello = makeTranslated("Hello", "hello");
+    step();
+    EXPECT_EQ(engine::log::count("[3rdLib]==> Language table Languages/EN is malformed ("), 1u);
+    EXPECT_TRUE(engine::log::contains("number overflow"));
+    EXPECT_EQ(hello.text(), "hello");
 }
 
 class WrongShapeLanguageTable : public LanguageTest {

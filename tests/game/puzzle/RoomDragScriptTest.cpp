@@ -7,6 +7,9 @@
 #include "PuzzleFixture.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace puzzle_test {
 namespace {
@@ -173,6 +176,35 @@ TEST_F(RoomDragScriptTest, PanClampTable) {
         EXPECT_LE(shown.yMin(), view.yMin() + eps);
         EXPECT_GE(shown.yMax(), view.yMax() - eps);
     }
+}
+
+TEST_F(RoomDragScriptTest, AZoomedRoomShowsOnlyThroughItsView) {
+    doubleTap();
+    waitSeconds(0.55);
+    ASSERT_TRUE(pan().isZoom);
+    const engine::Rect view = holder().parent()->worldRect();
+    ASSERT_GT(pan().transform().worldRect().width, view.width * 1.5f);  // the picture reaches far past it
+    auto* ui = engine::UiRuntime::find();
+    ui->prepareFrame();
+    int pictureItems = 0;
+    for (const auto& item : ui->drawList()) {
+        if (!item.graphic || !item.graphic->isActiveAndEnabled()) continue;
+        bool inPicture = false;
+        for (auto* g = &item.graphic->gameObject(); g && !inPicture; g = g->parent())
+            inPicture = g == &holder().gameObject();
+        if (!inPicture) continue;
+        ++pictureItems;
+        ASSERT_TRUE(item.clipped) << item.graphic->gameObject().name();
+        EXPECT_NEAR(item.clipWorld.xMin(), view.xMin(), 1e-3);
+        EXPECT_NEAR(item.clipWorld.xMax(), view.xMax(), 1e-3);
+        EXPECT_NEAR(item.clipWorld.yMin(), view.yMin(), 1e-3);
+        EXPECT_NEAR(item.clipWorld.yMax(), view.yMax(), 1e-3);
+    }
+    EXPECT_GE(pictureItems, 3);  // frame, picture, shapes
+    // A tap past the view's edge, where the zoomed picture would lie, does not reach it.
+    const engine::Vec2 above = engine::Camera::main().worldToScreenPoint({view.center().x, view.yMax() + 0.05f, 0});
+    engine::GameObject* hit = engine::EventSystem::current()->raycast(above);
+    for (; hit; hit = hit->parent()) EXPECT_NE(hit, &pan().gameObject());
 }
 
 TEST_F(RoomDragScriptTest, PanLimitsStayAroundTheSetUpPosition) {

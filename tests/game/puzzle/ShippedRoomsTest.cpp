@@ -55,6 +55,13 @@ TEST_F(ShippedRoomsTest, EveryRoomLoadsBuildsAndPassesTheTemplateCheck) {
             step();
             Room* room = go->getComponent<Room>();
             EXPECT_EQ(room->dragScript.get() != nullptr, kind.big);
+            // The preview and the victory screen show the finished room, rendered from it.
+            ASSERT_TRUE(room->demoSprite);
+            EXPECT_EQ(room->demoSprite->kind, engine::SpriteData::Kind::File);
+            EXPECT_TRUE(std::filesystem::is_regular_file(room->demoSprite->source)) << room->demoSprite->source;
+            EXPECT_NEAR(std::max(room->demoSprite->size.x, room->demoSprite->size.y), 400, 1e-3);
+            EXPECT_NEAR(room->demoSprite->size.x / room->demoSprite->size.y, tmpl->pictureSize.x / tmpl->pictureSize.y,
+                        1e-3);
             engine::destroy(go);
             step();
         }
@@ -91,6 +98,28 @@ TEST_F(ShippedRoomsTest, ABrokenRoomIsRejectedWithItsName) {
     EXPECT_NE(error.find("Room fixture.json: not valid JSON"), std::string::npos) << error;
     EXPECT_EQ(RoomFactory::load("rooms/normal/room99.json", &error), nullptr);
     EXPECT_EQ(error, "Room rooms/normal/room99.json: the file cannot be read");
+}
+
+TEST_F(ShippedRoomsTest, ARoomBeyondTheStickerLimitIsRejectedNamingTheLimit) {
+    // Overlapping stickers, as a careless edit makes them: frames grow as n squared.
+    auto withStickers = [](std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"emoji": "💡", "pos": [0, 0], "size": 120})";
+        std::string text = kFixtureRoom;
+        const auto from = text.find(R"("stickers": [)") + 13;
+        const auto to = text.find("}],", from) + 1;
+        return text.replace(from, to - from, list);
+    };
+    std::string error;
+    EXPECT_NE(RoomFactory::parse(withStickers(RoomFactory::kMaxStickers), "fixture.json", &error), nullptr) << error;
+    for (std::size_t n : {RoomFactory::kMaxStickers + 1, std::size_t{600}}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(RoomFactory::parse(withStickers(n), "fixture.json", &error), nullptr);
+        EXPECT_NE(error.find("Room fixture.json.stickers: " + std::to_string(n) +
+                             " stickers, more than the limit of 64 a room may have"),
+                  std::string::npos)
+            << error;
+    }
 }
 
 TEST_F(ShippedRoomsTest, AGameManagerNamesABrokenRoomAtStartAndRefusesToPlayIt) {

@@ -21,6 +21,16 @@ protected:
         waitForLevelEnd();
     }
     bool asked(const std::string& what) { return logContains("[Ads] " + what + " requested"); }
+    // Clears the screen built by startScene, so a table's next case builds afresh.
+    void dropScene() {
+        engine::destroy(engine::GameObject::find("Canvas"));
+        engine::destroy(engine::GameObject::find("Managers"));
+        engine::destroy(engine::GameObject::find("AdManager"));
+        engine::destroy(&gm->gameObject());
+        step();
+        roomButtons.clear();
+        bigRoomButtons.clear();
+    }
 };
 
 TEST_F(LevelEndTest, CompletionTable) {
@@ -90,13 +100,7 @@ TEST_F(LevelEndTest, CompletionTable) {
             EXPECT_TRUE(shown(ui->justNextButton) || c.popup >= 0);
             EXPECT_FALSE(ui->backToMainMenuButtons[2]->gameObject().activeSelf());
         }
-        engine::destroy(engine::GameObject::find("Canvas"));
-        engine::destroy(engine::GameObject::find("Managers"));
-        engine::destroy(engine::GameObject::find("AdManager"));
-        engine::destroy(&gm->gameObject());
-        step();
-        roomButtons.clear();
-        bigRoomButtons.clear();
+        dropScene();
     }
 }
 
@@ -385,13 +389,7 @@ TEST_F(LevelEndTest, AKillAtAnyWritePointOfTheLevelEndLeavesItAllOrNone) {
         engine::prefs().killAfterWritePoints(killAt);
         completeBySpace();
         const std::int64_t passed = engine::prefs().writePoints() - before;
-        engine::destroy(engine::GameObject::find("Canvas"));
-        engine::destroy(engine::GameObject::find("Managers"));
-        engine::destroy(engine::GameObject::find("AdManager"));
-        engine::destroy(&gm->gameObject());
-        step();
-        roomButtons.clear();
-        bigRoomButtons.clear();
+        dropScene();
         return passed;
     };
     const std::int64_t points = playRoomOneUpTo(-1);
@@ -443,13 +441,7 @@ TEST_F(LevelEndTest, GoldAndCountersAtTheirLimitsSaturateInsteadOfWrapping) {
         completeBySpace();
         EXPECT_GT(PlayerData::Gold(), 0);
         EXPECT_EQ(PlayerData::Gold(), c.goldAfter);
-        engine::destroy(engine::GameObject::find("Canvas"));
-        engine::destroy(engine::GameObject::find("Managers"));
-        engine::destroy(engine::GameObject::find("AdManager"));
-        engine::destroy(&gm->gameObject());
-        step();
-        roomButtons.clear();
-        bigRoomButtons.clear();
+        dropScene();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdManager.h"
 #include "game/screens/LoadingScene.h"
 #include "game/state/PlayerData.h"
 #include "ScreensFixture.h"
@@ -147,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Eligible, but no ad ever becomes ready: the hand-over stops the wait
         // and the launch stays uncounted, so the next one is eligible again.
         AppOpenCase{"DirectNeverReady", true, 1, 1, 0, "log check vao show AOA admob", 1},
-        AppOpenCase{"MediationNeverReady", true, 2, 0, 2, "log check vao show AOA MAX", 2},
+        // open_ad_type 1 is the mediation path (the value the app-open
+        // operation shows for); 2 is no path of its own and goes direct.
+        AppOpenCase{"MediationNeverReady", true, 2, 0, 1, "log check vao show AOA MAX", 2},
+        AppOpenCase{"OpenAdTypeTwoGoesDirect", true, 2, 0, 2, "log check vao show AOA defauft admob", 2},
         AppOpenCase{"DefaultPathNeverReady", true, 3, 0, 0, "log check vao show AOA defauft admob", 3},
         // A counter at the top of its range stays there instead of wrapping negative.
         AppOpenCase{"CounterAtItsLimit", false, 2147483647, 1, 0, "", 2147483647}),
@@ -162,13 +166,33 @@ TEST_F(LoadingSceneTest, ReportsTheCounterAgainstTheThresholdWithTheTypeInForce)
     EXPECT_TRUE(logContains("log check ads_aoa_type 3"));
 }
 
+// --- the mediation launch ad ----------------------------------------------------------------
+TEST_F(LoadingSceneTest, ASecondLaunchShowsTheMediationAppOpenAdForOpenAdTypeOne) {
+    // What the remote read stores: launch ads on, the mediation path for the launch ad.
+    Common::ads_aoa_show = true;
+    Common::ads_aoa_type = 0;
+    Common::open_ad_type = 1;
+    Common::ads_aoa_id_max = "mx-open";
+    Common::ads_aoa_id_admob = "";
+    prefs().setInt("appOpen", 1);
+    enter();
+    waitReal(11.5);
+    EXPECT_TRUE(logContains("log check vao show AOA MAX"));
+    EXPECT_TRUE(logContains("================== Show AOA =================="));
+    auto* mediation = KORM::AdManager::Existing();
+    ASSERT_NE(mediation, nullptr);
+    EXPECT_TRUE(mediation->IsShowingAd);
+    waitReal(1);
+    EXPECT_EQ(prefs().getInt("appOpen", -1), 2) << "counted a second after the ad went up";
+}
+
 // --- the ad start-up ------------------------------------------------------------------
 TEST_F(LoadingSceneTest, NeverStartsTheAdPathsWhenTheRemoteValueNeverArrives) {
     enter();
     waitReal(16);
     ASSERT_EQ(activeScene(), "Gameplay");
     step(60);
-    EXPECT_FALSE(logContains("AdManager Init requested"));
+    EXPECT_FALSE(logContains("Ad start Init!"));
     EXPECT_FALSE(logContains("InitAdmob requested"));
     EXPECT_FALSE(logContains("log check init done"));
 }
@@ -179,7 +203,7 @@ TEST_F(LoadingSceneTest, StartsBothAdPathsOnTheFrameTheRemoteValueArrives) {
     EXPECT_FALSE(logContains("log check init done"));
     Common::ads_aoa_id_admob = "";
     step();
-    EXPECT_TRUE(logContains("AdManager Init requested"));
+    EXPECT_TRUE(logContains("Ad start Init!"));
     EXPECT_TRUE(logContains("InitAdmob requested"));
     EXPECT_TRUE(logContains("log check init done"));
     EXPECT_EQ(activeScene(), "Loading");
@@ -207,7 +231,7 @@ TEST_F(FirstLaunch, ClearsTheFlagAtOnceWhileTheConsentStepIsStillPending) {
     EXPECT_TRUE(logContains("log check PlayerData.IsFirstTimeOpenApp 1"));
     EXPECT_FALSE(logContains("log check call aoa first time"));
     engine::Time::setTimeScale(0.5f);
-    step();  // the answer: the pause and resume hooks leave the game running
+    waitReal(0.1);  // the answer, in a later frame: the pause and resume hooks leave the game running
     EXPECT_TRUE(logContains("log check call aoa first time"));
     EXPECT_FALSE(logContains("log check call aoa not first time"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

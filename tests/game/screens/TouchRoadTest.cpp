@@ -13,6 +13,7 @@
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/Scenario.h"
 #include "game/puzzle/MyWorldManager.h"
+#include "game/services/RemoteConfigConnection.h"
 
 namespace screens_test {
 namespace {
@@ -20,6 +21,11 @@ namespace {
 class TouchRoad : public ScreensFixture {
 protected:
     void configure(engine::HarnessOptions& o) override { o.firstScene = "Loading"; }
+    // The shipped remote tuning, as the game itself reads it: its ads come on the road.
+    void setUpGame(engine::Harness& h) override {
+        ScreensFixture::setUpGame(h);
+        remoteconfig::connect(h.contentDir(), "");
+    }
 };
 
 TEST_F(TouchRoad, RoomsOneToSevenAndBothToursByTouchAlone) {

@@ -70,6 +70,7 @@ struct FetchCase {
     const char* second;  // the line told by the shared information; null: none
     bool done;
 };
+void PrintTo(const FetchCase& c, std::ostream* os) { *os << sdk::toString(c.outcome); }
 
 class FetchOutcomeLines : public FirebaseManagerFixture, public ::testing::WithParamInterface<FetchCase> {};
 
