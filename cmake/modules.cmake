@@ -1,16 +1,40 @@
 # Every folder is a module whose sources are picked up by glob, so adding a
 # file never means editing this tree. A folder with no sources yet is an
 # interface library, so modules above it still configure.
+#
+# The layering is the build's: a module's include root holds only its own
+# folder (a link into the source tree), and it sees the roots of the modules
+# it depends on, so `#include "engine/harness/..."` from engine/platform, or
+# of app/ from game/, does not compile.
+function(sr_link_root root dir)
+  if(NOT IS_SYMLINK ${root}/${dir})
+    get_filename_component(parent ${root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endif()
+endfunction()
+
+# A target outside the module tree (tests, tools) that reaches one more
+# source folder by its path from the top.
+function(sr_include_root target dir)
+  string(REPLACE "/" "_" key ${dir})
+  set(root ${PROJECT_BINARY_DIR}/include/_${key})
+  sr_link_root(${root} ${dir})
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
 function(sr_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  sr_link_root(${root} ${dir})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()
@@ -26,6 +50,16 @@ function(sr_tests dir)
   string(REPLACE "/" "_" tname ${dir})
   add_executable(${tname} ${srcs})
   sr_link_whole(${tname} ${T_DEPS})
+  # Tests share helpers across folders ("tests/sdk/SdkFixture.h").
+  sr_include_root(${tname} tests)
+  # GoogleTest's EXPECT macros are an if/else inside: `if (c) EXPECT_EQ(...);`
+  # is sound, and the warning would fail every such line.
+  target_compile_options(${tname} PRIVATE -Wno-dangling-else)
+  if(SR_SANITIZE OR SR_TSAN)
+    # GCC 12 at -O1 with the sanitizers sees <regex>'s own std::function
+    # members as maybe uninitialised; the library is fine.
+    target_compile_options(${tname} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   target_link_libraries(${tname} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${tname} PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)

@@ -174,6 +174,9 @@ def rooms(kind):
         r = _json.load(open(f, encoding="utf-8"))
         out.append({"file": "rooms/%s/%s" % (kind, os.path.basename(f)), "key": r["key"], "name": r["name"],
                     "demo": r["demo"]})
+    if not out:
+        # A Gameplay scene with an empty room list loads fine and has nothing to play.
+        sys.exit("build_scenes.py: found no %s rooms (%s/*.json)" % (kind, os.path.join(ROOMS_DIR, kind)))
     return out
 
 
@@ -1082,6 +1085,16 @@ def ad_scene_data(objs):
 
 
 if __name__ == "__main__":
-    write(os.path.join(HERE, "Loading.json"), ad_scene_data(loading_scene()))
-    write(os.path.join(HERE, "Gameplay.json"), ad_scene_data(gameplay_scene()))
-    print("wrote Loading.json and Gameplay.json")
+    import argparse
+    ap = argparse.ArgumentParser(description="Writes the generated scenes.")
+    ap.add_argument("--out", default=HERE, help="folder to write the scenes to (default: this one)")
+    ap.add_argument("--rooms", help="the room folder to read (default: content/rooms)")
+    args = ap.parse_args()
+    if args.rooms:
+        ROOMS_DIR = args.rooms
+    # Both are built before either is written: a failure leaves the folder as it was.
+    scenes = {"Loading.json": ad_scene_data(loading_scene()), "Gameplay.json": ad_scene_data(gameplay_scene())}
+    os.makedirs(args.out, exist_ok=True)
+    for name, objects in scenes.items():
+        write(os.path.join(args.out, name), objects)
+    print("wrote Loading.json and Gameplay.json to %s" % args.out)

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ AppState& app() {
     return s;
 }
 }  // namespace
+
+SR_RUN_STATE_RESET("the application settings") { app() = AppState{}; }
 
 #ifndef SR_APP_VERSION
 #define SR_APP_VERSION "0.0.0"

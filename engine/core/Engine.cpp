@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
 #include "engine/core/WorkerPool.h"
@@ -31,11 +32,16 @@ void postToMainThread(std::function<void()> fn) {
     if (g_engine) g_engine->post(std::move(fn));
 }
 
+bool task_detail::registerCompletionWait(std::weak_ptr<CompletionWait> wait) {
+    if (!g_engine || g_engine->scheduler().shuttingDown()) return false;
+    g_engine->scheduler().addCompletionWait(std::move(wait));
+    return true;
+}
+
 Engine::Engine(EngineConfig cfg) : cfg_(cfg), mainThread_(std::this_thread::get_id()) {
     if (g_engine) throw std::logic_error("only one engine may run at a time");
     g_engine = this;
     scheduler_ = std::make_unique<Scheduler>();
-    Camera::main() = Camera{};  // the camera is process-wide; each engine starts from the default
     workers_ = std::make_unique<WorkerPool>(cfg.workerThreads);
     if (cfg.deterministic) {
         // 2026-01-05 09:00:00 UTC, a Monday: fixed so dated behaviour is repeatable.
@@ -60,6 +66,8 @@ Engine::~Engine() {
     workers_.reset();
     scheduler_.reset();
     g_engine = nullptr;
+    // What lives behind static accessors goes back to the start in one place.
+    if (cfg_.resetsRunState) resetRunState();
 }
 
 Engine& Engine::get() {
@@ -217,11 +225,13 @@ void Engine::updateAll() {
     }
 }
 
-void Engine::destroyNow(const std::shared_ptr<Object>& o) {
+void Engine::destroyNow(const std::shared_ptr<Object>& o, bool withOwner) {
+    if (withOwner) o->goesWithOwner_ = true;
     if (auto* go = dynamic_cast<GameObject*>(o.get())) {
         if (go->isDestroyed()) return;
         bool active = go->activeInHierarchy();
         std::function<void(GameObject&, bool)> hooks = [&](GameObject& g, bool act) {
+            if (&g != go) g.goesWithOwner_ = true;
             bool a = act && g.activeSelf();
             auto comps = g.components();
             for (auto& c : comps) {
@@ -232,6 +242,7 @@ void Engine::destroyNow(const std::shared_ptr<Object>& o) {
                 }
             }
             for (auto& c : comps) {
+                c->goesWithOwner_ = true;
                 if (c->isDestroyed()) continue;
                 if (c->awoken_) guarded("onDestroy", c.get(), [&] { c->onDestroy(); });
                 scheduler_->stopAll(*c);
@@ -270,6 +281,9 @@ void Engine::destroyPending() {
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
         for (auto& o : batch) {
+            // Parts of a destroyed object or of an unloaded scene leave with
+            // it; their parent, object or scene may be gone already.
+            if (o->goesWithOwner_) continue;
             if (auto* go = dynamic_cast<GameObject*>(o.get())) {
                 std::shared_ptr<GameObject> self;
                 go->detachFromParent(self);
@@ -289,7 +303,7 @@ void Engine::destroyPending() {
 void Engine::unloadScene(Scene& s) {
     bumpStructure();
     auto roots = s.roots_;
-    for (auto& r : roots) destroyNow(r);
+    for (auto& r : roots) destroyNow(r, true);
     auto dead = [](Component* c) { return c->isDestroyed(); };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());

@@ -47,6 +47,10 @@ enum class Phase {
 struct EngineConfig {
     bool deterministic = true;     // fixed epoch for the wall clock
     int workerThreads = 2;
+    // Dropping the engine resets the process-wide run state (RunState.h).
+    // Off for a scratch engine made inside a call (a content check), which
+    // must leave the caller's settings as they were.
+    bool resetsRunState = true;
 };
 
 // A module's state that lives as long as the engine (tweens, event system...).
@@ -73,6 +77,8 @@ public:
     WallClock& wallClock() { return wall_; }
     Input& input() { return input_; }
     Scheduler& scheduler() { return *scheduler_; }
+    // This engine's main camera (Camera::main() while it runs).
+    Camera& camera() { return camera_; }
 
     // Phase hooks run in registration order within their phase.
     void addPhaseHook(Phase p, std::function<void()> fn);
@@ -158,13 +164,14 @@ private:
     void startPending();
     void updateAll();
     void destroyPending();
-    void destroyNow(const std::shared_ptr<Object>& o);
+    void destroyNow(const std::shared_ptr<Object>& o, bool withOwner = false);
     void runDispatch();
 
     EngineConfig cfg_;
     Clocks clocks_;
     WallClock wall_;
     Input input_;
+    Camera camera_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<WorkerPool> workers_;
     // A deque: a hook added while its phase runs must not move the running one.

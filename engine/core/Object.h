@@ -37,6 +37,10 @@ protected:
 private:
     std::uint64_t id_;
     bool destroyed_ = false;
+    // Destroyed as part of something bigger (its object, its parent, an
+    // unloaded scene): there is nothing left to detach it from, and what held
+    // it may already be freed.
+    bool goesWithOwner_ = false;
 };
 
 template <class T>

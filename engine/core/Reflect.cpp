@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 #include "engine/core/TypeBuilder.h"
 
@@ -19,9 +22,23 @@ Registry& reg() {
 }
 }  // namespace
 
+namespace {
+std::string cppName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && d ? d.get() : type.name();
+}
+}  // namespace
+
 TypeInfo& TypeRegistry::add(std::string name, std::type_index type) {
     for (auto& t : reg().types)
         if (t->type == type) return *t;
+    // Scene files name types: two types under one name would make the file
+    // mean whichever registered first.
+    for (auto& t : reg().types)
+        if (t->name == name)
+            throw std::logic_error("Type name '" + name + "' is already registered for " + cppName(t->type) +
+                                   "; cannot register " + cppName(type) + " under it");
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = type;
@@ -114,18 +131,28 @@ void readField(const json& j, Vec3& out, FieldContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 2)) ctx.fail("expected [x, y, z]");
     out = {num(j, 0, ctx), num(j, 1, ctx), j.size() == 3 ? num(j, 2, ctx) : 0.0f};
 }
+bool parseHexColor(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float parts[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+        int hi = digit(s[i]), lo = digit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        parts[k] = float(hi * 16 + lo) / 255.0f;
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
 void readField(const json& j, Color& out, FieldContext& ctx) {
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
-        auto s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            auto hex = [&](std::size_t at) { return float(std::stoul(s.substr(at, 2), nullptr, 16)) / 255.0f; };
-            try {
-                out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
-                return;
-            } catch (...) {
-            }
-        }
+        if (parseHexColor(j.get<std::string>(), out)) return;
         ctx.fail("expected a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected a colour [r, g, b, a]");

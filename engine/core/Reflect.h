@@ -20,6 +20,9 @@ class Component;
 class GameObject;
 class Object;
 
+// "#RRGGBB" or "#RRGGBBAA", hex digits only; false (out untouched) otherwise.
+bool parseHexColor(std::string_view text, Color& out);
+
 // Argument of a method called by name (a scene listener's argument or none).
 struct Arg {
     enum class Kind { None, Int, Float, Bool, String, Object };

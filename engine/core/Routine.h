@@ -6,6 +6,7 @@
 //
 //   Routine Fade() { co_await wait::seconds(0.5f); co_await wait::nextFrame(); ... }
 //   RoutineHandle h = startRoutine(Fade());
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -16,6 +17,9 @@
 namespace engine {
 
 class AsyncOperation;
+namespace wait {
+struct Awaiter;
+}
 
 struct WaitSpec {
     enum class Kind { None, NextFrame, GameTime, RealTime, EndOfFrame, Until, Operation, Routine };
@@ -36,6 +40,16 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // A routine waits only on the waits below: the scheduler resumes it,
+        // and any other awaitable (a task's Delay, a Completion) would resume
+        // it a second time behind the scheduler's back, after its host is gone.
+        template <class A>
+            requires std::same_as<std::remove_cvref_t<A>, wait::Awaiter>
+        A&& await_transform(A&& a) noexcept {
+            return std::forward<A>(a);
+        }
+        template <class A>
+        void await_transform(A&&) = delete;  // not a routine wait: use wait::*, or a Task
         // `co_yield nullptr` waits for the next frame.
         std::suspend_always yield_value(std::nullptr_t) {
             wait = {};

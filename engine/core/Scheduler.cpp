@@ -310,14 +310,40 @@ void Scheduler::shutdown() {
     addedRoutines_.clear();
     invokes_.clear();
     // Waiting tasks resume with TaskCancelled so their frames unwind.
-    while (!delays_.empty()) {
+    while (!delays_.empty() || !completionWaits_.empty()) {
         auto batch = std::move(delays_);
         delays_.clear();
         for (auto& d : batch) {
             *d.cancelled = true;
             d.h.resume();
         }
+        auto waits = std::move(completionWaits_);
+        completionWaits_.clear();
+        for (auto& w : waits) {
+            auto state = w.lock();
+            if (!state) continue;
+            std::coroutine_handle<> h;
+            {
+                std::lock_guard l(state->m);
+                h = std::exchange(state->waiter, {});
+            }
+            if (h) h.resume();  // no value: the await throws TaskCancelled
+        }
     }
+}
+
+void Scheduler::addCompletionWait(std::weak_ptr<task_detail::CompletionWait> wait) {
+    // Waits that ended (completed, or their state dropped) are swept now and then.
+    if (completionWaits_.size() >= pruneCompletionsAt_) {
+        std::erase_if(completionWaits_, [](const auto& w) {
+            auto s = w.lock();
+            if (!s) return true;
+            std::lock_guard l(s->m);
+            return !s->waiter;
+        });
+        pruneCompletionsAt_ = std::max<std::size_t>(64, 2 * completionWaits_.size());
+    }
+    completionWaits_.push_back(std::move(wait));
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ public:
 
     void addDelay(std::int64_t dueRealUs, std::coroutine_handle<> h, std::shared_ptr<bool> cancelled);
     std::size_t pendingDelays() const { return delays_.size(); }
+    // A task waiting on a Completion; resumed as cancelled at shutdown.
+    void addCompletionWait(std::weak_ptr<task_detail::CompletionWait> wait);
 
     // Phase 8: delayed calls, routines, task delays.
     void runTimers();
@@ -87,6 +90,8 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> addedRoutines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<DelayEntry> delays_;
+    std::vector<std::weak_ptr<task_detail::CompletionWait>> completionWaits_;
+    std::size_t pruneCompletionsAt_ = 64;
     std::uint64_t nextId_ = 0, nextSeq_ = 0;
     int passDepth_ = 0;
     bool shuttingDown_ = false;

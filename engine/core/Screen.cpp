@@ -1,5 +1,8 @@
 #include "engine/core/Screen.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
@@ -17,8 +20,15 @@ const DeviceProfile& Screen::profile() { return profileRef(); }
 void Screen::setProfile(const DeviceProfile& p) { profileRef() = p; }
 
 Camera& Camera::main() {
-    static Camera c;
-    return c;
+    if (Engine* e = Engine::current()) return e->camera();
+    // Between engines (set-up code before the first frame of a test).
+    static Camera idle;
+    return idle;
+}
+
+SR_RUN_STATE_RESET("the screen profile") {
+    profileRef() = DeviceProfile{};
+    Camera::main() = Camera{};
 }
 float Camera::pixelsPerUnit() const { return float(Screen::height()) / (2.0f * orthographicSize); }
 Vec3 Camera::screenToWorldPoint(Vec2 px) const {

@@ -167,15 +167,25 @@ struct DelayAwaiter {
 };
 inline DelayAwaiter Delay(std::int64_t ms) { return DelayAwaiter{ms}; }
 
+namespace task_detail {
+// A Completion's waiting coroutine, as the engine sees it: shutdown resumes
+// every one still waiting, so their frames unwind with TaskCancelled.
+struct CompletionWait {
+    std::mutex m;
+    std::coroutine_handle<> waiter;
+};
+// Defined in Engine.cpp: hands the wait to the running engine. False when
+// none runs or it is shutting down: nobody would ever resume the waiter.
+bool registerCompletionWait(std::weak_ptr<CompletionWait> wait);
+}  // namespace task_detail
+
 // Awaitable that resumes on the main thread once it is completed from any
-// thread (an SDK operation's result).
+// thread (an SDK operation's result). Awaited with no engine running, or
+// still waiting when the engine stops, it throws TaskCancelled.
 template <class T>
 class Completion {
-    struct State {
-        std::mutex m;
+    struct State : task_detail::CompletionWait {
         std::optional<T> value;
-        std::coroutine_handle<> waiter;
-        bool cancelled = false;
     };
 
 public:
@@ -192,6 +202,7 @@ public:
         return s_->value.has_value();
     }
     bool await_suspend(std::coroutine_handle<> h) const {
+        if (await_ready() || !task_detail::registerCompletionWait(s_)) return false;
         std::lock_guard l(s_->m);
         if (s_->value) return false;
         s_->waiter = h;

@@ -41,6 +41,9 @@ void WorkerPool::run() {
             job();
         } catch (const std::exception& ex) {
             log::error(std::string("Exception on a worker thread: ") + ex.what());
+        } catch (...) {
+            // Anything thrown would otherwise end the thread, and the process with it.
+            log::error("Unknown exception on a worker thread");
         }
         {
             std::lock_guard l(m_);

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/ObjectLookup.h"
-#include "engine/harness/Presenter.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/PlatformServices.h"

@@ -86,17 +86,22 @@ bool Harness::fail(int code, std::string message) {
 // ---------------------------------------------------------------------------
 bool Harness::setUp(const HarnessOptions& options) {
     if (engine_) return fail(1, "The harness is already set up");
+    // The log, the store, the device and the hooks are the running engine's:
+    // a second harness fails before it touches any of them.
+    const bool anotherEngine = Engine::current() != nullptr;
     options_ = options;
     failure_.clear();
     exitCode_ = 0;
     windowClosed_ = false;
 
-    log::setEcho(options_.verbose);
     // Scenarios and tests read the captured log; a long windowed session
     // should not hoard every line in memory.
     captureLog_ = options_.headless || !options_.scenario.empty();
-    log::setCapture(captureLog_);
-    log::clearCaptured();
+    if (!anotherEngine) {
+        log::setEcho(options_.verbose);
+        log::setCapture(captureLog_);
+        log::clearCaptured();
+    }
 
     std::error_code ec;
     contentDir_ = options_.contentDir.empty() ? findContentDir({}) : options_.contentDir;
@@ -118,6 +123,8 @@ bool Harness::setUp(const HarnessOptions& options) {
             log::warning("The data dir lock " + dataDirLock_->file().string() + " cannot be taken (" +
                          dataDirLock_->problem() + "); a second launch on this data dir would not be stopped");
     }
+    if (anotherEngine) return fail(1, "The engine cannot start: another engine is running in this process");
+    ownsProcessState_ = true;
     // Every launch appends; past a few megabytes the older half of the
     // history moves to engine.log.old so the file never grows without end.
     const fs::path logFile = dataDir_ / "engine.log";
@@ -212,8 +219,6 @@ bool Harness::setUpDevice() {
     }
     device_ = it->second;
     Screen::setProfile(device_);
-    // The camera is process-wide; every run starts from the same view.
-    Camera::main() = Camera{};
     return true;
 }
 
@@ -342,10 +347,11 @@ void Harness::shutDown() {
         log::info("Sticker Rooms stopped");
     }
     presenter_.reset();
-    setScreenshotHook({});
     closePrefs();
     dataDirLock_.reset();
-    log::setFile({});
+    // A harness that never started touched nothing that is shared.
+    if (ownsProcessState_) log::setFile({});
+    ownsProcessState_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -458,6 +464,23 @@ void Harness::tap(std::string_view path) { input().tap(screenPoint(path)); }
 void Harness::drag(std::string_view from, std::string_view to, double seconds) {
     Vec2 a = screenPoint(from), b = screenPoint(to);
     input().drag(a, b, seconds);
+}
+void Harness::place(std::string_view path, double seconds) {
+    GameObject& held = object(path);
+    const GameObject* target = placeTargetOf(held);
+    if (!target) throw HarnessError(std::string(path) + " has no target of its own to be placed on");
+    if (!target->activeInHierarchy()) throw HarnessError("the target of " + std::string(path) + " is inactive");
+    const Vec2 from = screenPoint(path);
+    const double step = double(std::max<std::int64_t>(1, options_.stepUs));
+    const long moves = std::max(2L, std::lround(std::max(0.0, seconds) * 1e6 / step));
+    InputDriver& in = input();
+    in.press(from);
+    const Vec2 first = lerp(from, screenCentreOf(*target), 1.0f / float(moves));
+    in.move(first);
+    // Read again after the move: the target may sit in a layer that moved too.
+    const Vec2 drop = screenCentreOf(*target) - (screenCentreOf(held) - first);
+    for (long i = 2; i <= moves; ++i) in.move(lerp(first, drop, float(i - 1) / float(moves - 1)));
+    in.release(drop);
 }
 void Harness::press(std::string_view path) { input().press(screenPoint(path)); }
 void Harness::move(std::string_view path) { input().move(screenPoint(path)); }

@@ -22,7 +22,7 @@
 #include "engine/core/Screen.h"
 #include "engine/harness/HarnessOptions.h"
 #include "engine/harness/InputDriver.h"
-#include "engine/harness/Presenter.h"
+#include "engine/platform/Presenter.h"
 
 namespace engine {
 
@@ -119,6 +119,12 @@ public:
     InputDriver& input() { return *input_; }
     void tap(std::string_view path);
     void drag(std::string_view from, std::string_view to, double seconds = 0.3);
+    // Drags the object at path onto its own target (placeTargetOf): pressed
+    // at its centre, moved in a straight line over the seconds, released
+    // where the object's centre covers the target's. The held object may
+    // ride off the finger (a sticker above it): the offset is measured on
+    // the first move, so no script needs to know it.
+    void place(std::string_view path, double seconds = 0.3);
     void press(std::string_view path);
     void move(std::string_view path);
     void release();
@@ -150,6 +156,7 @@ private:
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<InputDriver> input_;
     bool windowClosed_ = false;
+    bool ownsProcessState_ = false;  // past the check that no other engine runs
     bool captureLog_ = true;
     bool fixedStep_ = true;  // scenarios keep the fixed step even in a window
     std::string failure_;

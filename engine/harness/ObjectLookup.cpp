@@ -52,4 +52,19 @@ std::optional<std::string> readText(const GameObject& go) {
     return textBelow(go);
 }
 
+namespace {
+std::vector<PlaceTargetReader>& placeReaders() {
+    static std::vector<PlaceTargetReader> list;
+    return list;
+}
+}  // namespace
+
+void addPlaceTargetReader(PlaceTargetReader reader) { placeReaders().push_back(std::move(reader)); }
+
+const GameObject* placeTargetOf(const GameObject& go) {
+    for (auto& r : placeReaders())
+        if (const GameObject* t = r(go)) return t;
+    return nullptr;
+}
+
 }  // namespace engine

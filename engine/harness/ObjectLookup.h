@@ -28,4 +28,11 @@ void addTextReader(TextReader reader);
 // The object's own text, else the first text below it (in child order).
 std::optional<std::string> readText(const GameObject& go);
 
+// Where a draggable object belongs (a sticker's own target), for the `place`
+// step. The game registers a reader, as text components do; null when no
+// reader knows the object.
+using PlaceTargetReader = std::function<const GameObject*(const GameObject&)>;
+void addPlaceTargetReader(PlaceTargetReader reader);
+const GameObject* placeTargetOf(const GameObject& go);
+
 }  // namespace engine

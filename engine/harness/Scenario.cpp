@@ -174,6 +174,11 @@ ScenarioStep parseLine(const std::vector<std::string>& t) {
         s.kind = Kind::Drag;
         s.paths = {t[1], t[2]};
         s.number = t.size() == 4 ? seconds(t[3], "drag") : 0.3;
+    } else if (cmd == "place") {
+        arity(t, 1, 2, "place PATH [SECONDS]");
+        s.kind = Kind::Place;
+        s.paths = {t[1]};
+        s.number = t.size() == 3 ? seconds(t[2], "place") : 0.3;
     } else if (cmd == "key") {
         if (t.size() == 2) {
             s.kind = Kind::KeyTap;
@@ -320,6 +325,7 @@ void runStep(const ScenarioStep& s, Harness& h) {
         case Kind::Move: h.input().move(pointAt()); break;
         case Kind::Release: h.release(); break;
         case Kind::Drag: h.drag(s.paths[0], s.paths[1], s.number); break;
+        case Kind::Place: h.place(s.paths[0], s.number); break;
         case Kind::KeyDown: h.input().keyDown(s.key); break;
         case Kind::KeyUp: h.input().keyUp(s.key); break;
         case Kind::KeyTap: h.input().key(s.key); break;

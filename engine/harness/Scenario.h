@@ -28,7 +28,7 @@ struct ScenarioError : std::runtime_error {
 struct ScenarioStep {
     enum class Kind {
         Wait, WaitReal, Frames,
-        Tap, Drag, Press, Move, Release,
+        Tap, Drag, Place, Press, Move, Release,
         KeyDown, KeyUp, KeyTap,
         TouchDown, TouchMove, TouchUp,
         Background, Foreground, Clock, Timescale, Quit,

@@ -111,6 +111,7 @@ protected:
     void tap(Vec2 px) { harness_->input().tap(px); }
     void drag(std::string_view from, std::string_view to, double seconds = 0.3) { harness_->drag(from, to, seconds); }
     void drag(Vec2 from, Vec2 to, double seconds = 0.3) { harness_->input().drag(from, to, seconds); }
+    void place(std::string_view path, double seconds = 0.3) { harness_->place(path, seconds); }
     void press(std::string_view path) { harness_->press(path); }
     void press(Vec2 px, int finger = 0) { harness_->input().press(px, finger); }
     void move(std::string_view path) { harness_->move(path); }

@@ -6,16 +6,48 @@ namespace engine {
 
 namespace {
 
+// The nesting limit is checked by one pass over the text before parsing: the
+// parser's per-value callback would cost more than the parse itself on our
+// larger scenes. Brackets inside strings and comments do not count.
+void checkDepth(std::string_view text, bool allowComments) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > kMaxJsonDepth)
+                    throw JsonError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+                break;
+            case ']':
+            case '}': --depth; break;
+            case '/':
+                if (!allowComments || i + 1 >= text.size()) break;
+                if (text[i + 1] == '/') {
+                    const std::size_t end = text.find('\n', i);
+                    i = end == std::string_view::npos ? text.size() : end;
+                } else if (text[i + 1] == '*') {
+                    const std::size_t end = text.find("*/", i + 2);
+                    i = end == std::string_view::npos ? text.size() : end + 1;
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
 template <class Json>
 Json parseLimited(std::string_view text, bool allowComments) {
-    const typename Json::parser_callback_t limit = [](int depth, nlohmann::json::parse_event_t event, Json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw JsonError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return true;
-    };
+    checkDepth(text, allowComments);
     try {
-        return Json::parse(text, limit, true, allowComments);
+        return Json::parse(text, nullptr, true, allowComments);
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(e.what());
     }

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/harness/Presenter.h"
+#include "engine/platform/Presenter.h"
 #include "engine/platform/RenderAssets.h"
 #include "engine/platform/UiRenderer.h"
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <system_error>
 
+#include "engine/core/RunState.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 
 namespace engine {
@@ -63,5 +64,9 @@ PrefsStore& prefs() {
 void setPrefs(PrefsStore* store) {
     currentStore.store(store);
 }
+
+// The store belongs to whoever opened it (the harness); the pointer to it
+// does not outlive the engine it served.
+SR_RUN_STATE_RESET("the preference store") { setPrefs(nullptr); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/scene/ContentFiles.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneError.h"
@@ -17,6 +18,7 @@ using nlohmann::json;
 
 template <class Handle>
 struct Registry {
+    explicit Registry(const char* f) : file(f) {}
     const char* file;
     std::uint64_t generation = 0;
     detail::FileStamp stamp;
@@ -24,11 +26,11 @@ struct Registry {
 };
 
 Registry<Sprite>& sprites() {
-    static Registry<Sprite> r{"sprites.json"};
+    static Registry<Sprite> r("sprites.json");
     return r;
 }
 Registry<AudioClip>& clips() {
-    static Registry<AudioClip> r{"audio.json"};
+    static Registry<AudioClip> r("audio.json");
     return r;
 }
 
@@ -39,17 +41,7 @@ bool readVec2(const json& j, Vec2& out) {
 }
 
 bool readColor(const json& j, Color& out) {
-    if (j.is_string()) {
-        auto s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        try {
-            auto hex = [&](std::size_t at) { return float(std::stoul(s.substr(at, 2), nullptr, 16)) / 255.0f; };
-            out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
+    if (j.is_string()) return parseHexColor(j.get<std::string>(), out);
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
     for (auto& v : j)
         if (!v.is_number()) return false;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/RunState.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneError.h"
 
@@ -44,6 +45,9 @@ void setContentRoot(const std::filesystem::path& root) {
     ++g_generation;
 }
 const std::filesystem::path& contentRoot() { return rootRef(); }
+
+// Parsed files and the caches keyed on the generation go with the engine.
+SR_RUN_STATE_RESET("the content caches") { setContentRoot("content"); }
 
 std::optional<std::string> loadTextResource(std::string_view path) {
     auto base = contentRoot() / "resources" / std::string(path);

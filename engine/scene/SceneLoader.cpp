@@ -157,7 +157,11 @@ GameObject* instantiate(const GameObject& original, GameObject* parent) {
 
 void validateFile(const std::filesystem::path& file) {
     std::unique_ptr<Engine> scratchEngine;
-    if (!Engine::current()) scratchEngine = std::make_unique<Engine>();
+    if (!Engine::current()) {
+        EngineConfig scratch;
+        scratch.resetsRunState = false;
+        scratchEngine = std::make_unique<Engine>(scratch);
+    }
     Engine& e = Engine::get();
     auto bp = blueprintFor(file, FileKind::Any);
     Scene scratch("(validating)");

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
@@ -35,6 +37,7 @@ void Haptics::reset() {
     for (auto& c : g_counts) c = 0;
     g_last = 0;
 }
+SR_RUN_STATE_RESET("the haptics record") { Haptics::reset(); }
 
 std::string_view Haptics::name(HapticType t) {
     switch (t) {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/RunState.h"
 #include "engine/prefs/Prefs.h"
 
 namespace Utilities {
@@ -247,5 +248,8 @@ std::string_view toString(FieldType type) {
     }
     return "?";
 }
+
+// Every engine starts from the compiled-in settings, whatever the last run read.
+SR_RUN_STATE_RESET("Utilities::Common") { CommonFields::resetAll(); }
 
 }  // namespace Utilities

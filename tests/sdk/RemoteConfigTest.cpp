@@ -162,9 +162,12 @@ TEST_F(RemoteConfigStandIn, EachFetchOutcomeEndsTheTaskAndTheSharedInformation) 
         EXPECT_EQ(rc().fetchesInFlight(), 0);
         const sdk::ConfigInfo info = rc().info();
         EXPECT_EQ(info.lastFetchStatus, c.info) << sdk::toString(c.outcome);
-        if (c.info == sdk::LastFetchStatus::Failure) EXPECT_EQ(info.lastFetchFailureReason, c.reason);
-        if (c.outcome == sdk::FetchOutcome::Throttled)
+        if (c.info == sdk::LastFetchStatus::Failure) {
+            EXPECT_EQ(info.lastFetchFailureReason, c.reason);
+        }
+        if (c.outcome == sdk::FetchOutcome::Throttled) {
             EXPECT_EQ(info.throttledEndTime - engine_->wallClock().utcNow() > std::chrono::seconds(3500), true);
+        }
         auto activated = rc().activateAsync();
         ASSERT_TRUE(activated.isCompletedSuccessfully());
         // Only a successful fetch brings values.

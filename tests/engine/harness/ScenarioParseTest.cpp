@@ -26,6 +26,8 @@ TEST(ScenarioParse, ErrorsNameTheFileLineAndText) {
         {"tap 10 y", 1, "tap 10 y", "usage: tap"},
         {"drag Canvas/Box", 1, "drag Canvas/Box", "usage: drag PATH PATH [SECONDS]"},
         {"drag A B later", 1, "drag A B later", "\"later\""},
+        {"place", 1, "place", "usage: place PATH [SECONDS]"},
+        {"place A soon", 1, "place A soon", "\"soon\""},
         {"expect-text Canvas/Label \"unterminated", 1, "expect-text Canvas/Label \"unterminated", "not closed"},
         {"expect-text Canvas/Label", 1, "expect-text Canvas/Label", "usage: expect-text"},
         {"frames 1\nclock 3x", 2, "clock 3x", "usage: clock"},
@@ -52,6 +54,16 @@ TEST(ScenarioParse, ErrorsNameTheFileLineAndText) {
             EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
         }
     }
+}
+
+TEST(ScenarioParse, PlaceNamesTheObjectAndTakesDragTime) {
+    Scenario sc = Scenario::parse("place \"Tray/Content/0\"\nplace Tray/Content/1 0.5\n", "place.scenario");
+    const auto& s = sc.steps();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].kind, Kind::Place);
+    EXPECT_EQ(s[0].paths, std::vector<std::string>{"Tray/Content/0"});
+    EXPECT_DOUBLE_EQ(s[0].number, 0.3) << "as long as a drag unless told";
+    EXPECT_DOUBLE_EQ(s[1].number, 0.5);
 }
 
 TEST(ScenarioParse, StepsKeepTheirArguments) {

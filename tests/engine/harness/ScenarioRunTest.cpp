@@ -90,6 +90,7 @@ TEST_F(ScenarioRun, AFailureStopsTheRunNamingTheLineAndWhatWasWrong) {
         {"tap Root/Nope", 1, "no object at Root/Nope"},
         {"expect-text Root/Nope \"x\"", 1, "no object at Root/Nope"},
         {"drag Root/Button Root/Far", 1, "Root/Far is off screen"},
+        {"place Root/Button", 1, "Root/Button has no target of its own"},
         {"expect-log \"never logged\"", 1, "no log line contains \"never logged\""},
         {"timescale 0\nwait 1", 2, "time scale 0"},
         {"release", 1, "finger 0 is not down"},

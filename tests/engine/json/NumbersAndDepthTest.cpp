@@ -97,4 +97,13 @@ TEST(JsonDepth, NestingPastTheLimitIsAnErrorNotACrash) {
     EXPECT_THROW(engine::fromJson<Numbers>(objects), engine::JsonError);
 }
 
+// Brackets in texts and comments are not nesting: the limit must not refuse them.
+TEST(JsonDepth, BracketsInsideStringsAndCommentsDoNotCount) {
+    const std::string deepText = "\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"";
+    EXPECT_EQ(engine::parseJson("[" + deepText + "]")[0].get<std::string>().size(), 1001u);
+    const std::string commented = "// " + std::string(500, '[') + "\n/* " + std::string(500, '{') + " */ [1]";
+    EXPECT_EQ(engine::parseJson(commented, true)[0], 1);
+    EXPECT_THROW(engine::parseJson(commented), engine::JsonError);  // comments only where allowed
+}
+
 }  // namespace

@@ -27,8 +27,6 @@ constexpr std::int64_t kStep = 16667;
 class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::setProfile(DeviceProfile{});
-        Camera::main() = Camera{};
         engine = std::make_unique<Engine>();
         ASSERT_TRUE(window.open(Screen::profile(), "Sticker Rooms"));
         SDL_Window* w = window.sdlWindow();

@@ -45,8 +45,6 @@ protected:
     static void TearDownTestSuite() { assets_.reset(); }
 
     void SetUp() override {
-        Screen::setProfile(DeviceProfile{});
-        Camera::main() = Camera{};
         engine_ = std::make_unique<Engine>();
         offscreen_ = std::make_unique<OffscreenRenderer>(*assets_);
         canvas = &makeCanvas("Canvas", 0);

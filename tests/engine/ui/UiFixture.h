@@ -62,16 +62,10 @@ protected:
 
     void SetUp() override {
         log::clearCaptured();
-        Screen::setProfile(DeviceProfile{});
-        Camera::main() = Camera{};
-        Haptics::reset();
         engine_ = std::make_unique<Engine>();
     }
-    void TearDown() override {
-        engine_.reset();
-        Screen::setProfile(DeviceProfile{});
-        Camera::main() = Camera{};
-    }
+    // Dropping the engine puts the screen, the camera and the haptics record back.
+    void TearDown() override { engine_.reset(); }
 
     void step(int frames = 1, std::int64_t us = kStepUs) {
         for (int i = 0; i < frames; ++i) engine_->frame(us);

@@ -75,7 +75,9 @@ TEST_F(RatePopupTest, FourOrFiveStarsOrNoChoiceOpenTheStorePage) {
         const auto before = urls();
         tap("Canvas/Root/Rate/Submit");
         EXPECT_EQ(urls() - before, c.opensStore ? 1u : 0u) << "star " << c.star;
-        if (c.opensStore) EXPECT_EQ(engine::Application::openedUrls().back(), store);
+        if (c.opensStore) {
+            EXPECT_EQ(engine::Application::openedUrls().back(), store);
+        }
         EXPECT_FALSE(shown());
         EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "star " << c.star;
     }

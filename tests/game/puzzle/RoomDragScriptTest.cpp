@@ -162,8 +162,12 @@ TEST_F(RoomDragScriptTest, PanClampTable) {
         move(pictureSpot() + c.direction * 20);
         move(pictureSpot() + c.direction * 3000);  // far past the screen's edge
         release();
-        if (!std::isnan(c.x)) EXPECT_NEAR(holder().anchoredPosition().x, c.x, 1e-2);
-        if (!std::isnan(c.y)) EXPECT_NEAR(holder().anchoredPosition().y, c.y, 1e-2);
+        if (!std::isnan(c.x)) {
+            EXPECT_NEAR(holder().anchoredPosition().x, c.x, 1e-2);
+        }
+        if (!std::isnan(c.y)) {
+            EXPECT_NEAR(holder().anchoredPosition().y, c.y, 1e-2);
+        }
         const engine::Rect view = holder().parent()->worldRect();
         const engine::Rect shown = pan().transform().worldRect();
         const float eps = 1e-3f;

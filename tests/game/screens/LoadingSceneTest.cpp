@@ -54,8 +54,12 @@ TEST_F(HalfSecondSteps, BarLabelsAndMarkerFollowGameTimeAndHandOverOnTheThirtyFi
             const float p = frame / 30.0f;
             EXPECT_NEAR(fill(), p, 1e-5) << "frame " << frame;
             EXPECT_NEAR(markerX(), p * 790 - 395, 1e-3) << "frame " << frame;
-            if (frame <= int(firstLabels.size())) EXPECT_EQ(text("Canvas/Percent"), firstLabels[frame - 1]);
-            if (frame == 30) EXPECT_EQ(text("Canvas/Percent"), "100%");
+            if (frame <= int(firstLabels.size())) {
+                EXPECT_EQ(text("Canvas/Percent"), firstLabels[frame - 1]);
+            }
+            if (frame == 30) {
+                EXPECT_EQ(text("Canvas/Percent"), "100%");
+            }
         } else {
             EXPECT_EQ(activeScene(), "Gameplay");
         }
@@ -125,7 +129,9 @@ TEST_P(AppOpenCounter, CountsTheLaunchOnlyWhenTheRoutineReachesItsEnd) {
     waitReal(5);
     EXPECT_EQ(activeScene(), "Gameplay");
     EXPECT_TRUE(logContains("log check show AOA"));
-    if (*c.branch) EXPECT_TRUE(logContains(c.branch));
+    if (*c.branch) {
+        EXPECT_TRUE(logContains(c.branch));
+    }
     EXPECT_FALSE(logContains("log check vao show AOA") && !*c.branch);
     EXPECT_EQ(prefs().getInt("appOpen", -1), c.after);
 }

@@ -197,10 +197,12 @@ TEST_F(MainRoadTest, AFreshProfilePlaysRoomsOneToSeven) {
     int ends = 0;
     for (const auto& line : lines) ends += line["name"] == "session_end";
     EXPECT_EQ(ends, 1);  // about 30 s in, nothing marked an interaction since
-    for (const auto& line : lines)
-        if (line["name"] == "level_fail")
+    for (const auto& line : lines) {
+        if (line["name"] == "level_fail") {
             EXPECT_EQ(line["params"], nlohmann::json::parse(
                                           R"([["level_index","long",3],["time_spent","double",0.0],["attempts","long",1]])"));
+        }
+    }
 }
 
 TEST_F(MainRoadTest, TheAnalyticsFileHoldsOneTypedEventALine) {

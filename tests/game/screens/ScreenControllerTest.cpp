@@ -34,7 +34,9 @@ TEST_P(FeatureGates, FollowTheHighestRoomReached) {
     enter(c.highest);
     EXPECT_EQ(shown(kMyWorldButton), c.myWorld);
     EXPECT_EQ(shown(kDailyButton), c.daily);
-    if (c.daily) EXPECT_TRUE(shown("Main Menu/Home/Features/Daily/Dot")) << "a fresh install can claim at once";
+    if (c.daily) {
+        EXPECT_TRUE(shown("Main Menu/Home/Features/Daily/Dot")) << "a fresh install can claim at once";
+    }
     // The big-map entry always shows; below room 6 it is locked.
     EXPECT_TRUE(shown(kBigMapButton));
     EXPECT_EQ(interactable(kBigMapButton), c.bigMapClickable);

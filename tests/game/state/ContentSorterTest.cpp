@@ -52,10 +52,14 @@ TEST_F(ContentSorterTest, TheComparisonIsAStrictWeakOrdering) {
     for (auto& a : names) {
         EXPECT_FALSE(ContentSorter::SortsBefore(a, a)) << a;
         for (auto& b : names) {
-            if (ContentSorter::SortsBefore(a, b)) EXPECT_FALSE(ContentSorter::SortsBefore(b, a)) << a << " " << b;
-            for (auto& c : names)
-                if (ContentSorter::SortsBefore(a, b) && ContentSorter::SortsBefore(b, c))
+            if (ContentSorter::SortsBefore(a, b)) {
+                EXPECT_FALSE(ContentSorter::SortsBefore(b, a)) << a << " " << b;
+            }
+            for (auto& c : names) {
+                if (ContentSorter::SortsBefore(a, b) && ContentSorter::SortsBefore(b, c)) {
                     EXPECT_TRUE(ContentSorter::SortsBefore(a, c)) << a << " " << b << " " << c;
+                }
+            }
         }
     }
 }
