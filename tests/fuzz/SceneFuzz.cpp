@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path root;
-std::unique_ptr<engine::Engine> engineForRun;
+// Never destroyed: the engine's teardown resets process-wide state (the content
+// root and caches), and at exit those statics may already be gone.
+engine::Engine* engineForRun = nullptr;
 
 }  // namespace
 
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         fs::create_symlink(shipped / part, root / part, ec);
     }
     engine::log::setCapture(false);
-    engineForRun = std::make_unique<engine::Engine>();
+    engineForRun = new engine::Engine();
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(root, ec);
