@@ -39,13 +39,6 @@ const std::shared_future<GeneratedClips>& generatedClips() {
     return clips;
 }
 
-// The generated clips' names, known without synthesising anything.
-const std::vector<std::string>& generatedClipNames() {
-    static const std::vector<std::string> names = {"click", "softclick", "peel", "correct", "congrats",
-                                                   "coin",  "lose",      "ding", "music"};
-    return names;
-}
-
 }  // namespace
 
 void AudioBackend::addGeneratedClips() {
@@ -56,7 +49,7 @@ void AudioBackend::addGeneratedClips() {
 void AudioBackend::addGeneratedClipsInBackground() {
     if (!wantsClipBytes()) {
         // Nothing will ever sound: the names are all that is needed.
-        for (const std::string& name : generatedClipNames()) adopt(name, ClipBytes{});
+        for (const std::string& name : gameClipNames()) adopt(name, ClipBytes{});
         return;
     }
     const auto& clips = generatedClips();
@@ -64,7 +57,7 @@ void AudioBackend::addGeneratedClipsInBackground() {
         addGeneratedClips();
         return;
     }
-    for (const std::string& name : generatedClipNames())
+    for (const std::string& name : gameClipNames())
         if (!hasClip(name)) adopt(name, ClipBytes{});
     generatedPending_ = true;
 }

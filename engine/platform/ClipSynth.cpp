@@ -221,4 +221,10 @@ std::vector<PcmClip> generateGameClips() {
             clips::coin(),  clips::lose(),      clips::ding(), clips::music()};
 }
 
+const std::vector<std::string>& gameClipNames() {
+    static const std::vector<std::string> names = {"click", "softclick", "peel", "correct", "congrats",
+                                                   "coin",  "lose",      "ding", "music"};
+    return names;
+}
+
 }  // namespace engine

@@ -33,5 +33,7 @@ PcmClip music();      // "music": the background loop
 
 // All of the above, in that order.
 std::vector<PcmClip> generateGameClips();
+// Their names, in the same order, known without synthesising anything.
+const std::vector<std::string>& gameClipNames();
 
 }  // namespace engine

@@ -23,6 +23,10 @@ using Action = AudioEvent::Action;
 
 TEST(ClipSynthTest, GeneratesEveryClipOfTheGameAudibleAndClickFree) {
     const auto clips = generateGameClips();
+    std::vector<std::string> made;
+    for (const PcmClip& c : clips) made.push_back(c.name);
+    // Launches know the clips by these names before any is synthesised.
+    EXPECT_EQ(made, gameClipNames());
     std::set<std::string> names;
     for (const PcmClip& c : clips) {
         SCOPED_TRACE(c.name);
