@@ -20,6 +20,7 @@
 #include <new>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -204,22 +205,16 @@ void buildBenchScene(Scene& scene) {
 // A headless harness over a scratch folder that goes with the run.
 class ScratchRun {
 public:
-    explicit ScratchRun(const char* pattern) {
-        std::string p = (fs::temp_directory_path() / pattern).string();
-        root_ = mkdtemp(p.data());
-    }
-    ~ScratchRun() {
-        harness_.shutDown();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    explicit ScratchRun(const char* pattern) : scratch_(pattern), root_(scratch_.path) {}
+    ~ScratchRun() { harness_.shutDown(); }  // before the folder goes
     ScratchRun(const ScratchRun&) = delete;
     ScratchRun& operator=(const ScratchRun&) = delete;
     bool ok() const { return ok_; }
     Harness& harness() { return harness_; }
 
 protected:
-    fs::path root_;
+    ScratchDir scratch_;
+    const fs::path& root_;
     Harness harness_;
     bool ok_ = false;
 };
@@ -317,20 +312,14 @@ BENCHMARK_CAPTURE(BM_FrameGameScene, Rooms, "Rooms");
 
 class StoreFile {
 public:
-    StoreFile() {
-        std::string p = (fs::temp_directory_path() / "sr-bench-prefs-XXXXXX").string();
-        dir_ = mkdtemp(p.data());
-        store = PrefsStore::open(dir_ / "prefs.sqlite3");
-    }
-    ~StoreFile() {
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::unique_ptr<PrefsStore> store;
+    StoreFile() : dir_("sr-bench-prefs-XXXXXX") { store = PrefsStore::open(dir_.path / "prefs.sqlite3"); }
+    ~StoreFile() { store.reset(); }  // closed before its folder goes
 
 private:
-    fs::path dir_;
+    ScratchDir dir_;
+
+public:
+    std::unique_ptr<PrefsStore> store;
 };
 
 void BM_PrefsSetInt(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/harness/Harness.h"
 #include "engine/prefs/Prefs.h"
 #include "game/framework/FrameworkStart.h"
@@ -27,21 +28,6 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-class ScratchDir {
-public:
-    explicit ScratchDir(const char* pattern) {
-        std::string p = (fs::temp_directory_path() / pattern).string();
-        path = mkdtemp(p.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    fs::path path;
-};
 
 // Runs a program to its end; its exit code, or -1 when it could not start.
 int runProgram(std::vector<std::string> args) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/harness/Harness.h"
@@ -31,28 +32,22 @@ using namespace engine;
 // A headless run standing in the demo scene, in a data dir of its own.
 class DemoRun {
 public:
-    DemoRun() {
-        std::string pattern = (fs::temp_directory_path() / "sr-render-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
+    DemoRun() : dir_("sr-render-bench-XXXXXX") {
         HarnessOptions o;
         o.headless = true;
-        o.dataDir = dir_;
+        o.dataDir = dir_.path;
         o.device = "phone";
         o.firstScene = "Demo";
         ok_ = harness_.setUp(o) && harness_.loadFirstScene();
         if (ok_) harness_.runFrames(2);
     }
-    ~DemoRun() {
-        harness_.shutDown();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
+    ~DemoRun() { harness_.shutDown(); }  // before the folder goes
     bool ok() const { return ok_; }
     const std::string& failure() const { return harness_.failure(); }
     Harness& harness() { return harness_; }
 
 private:
-    fs::path dir_;
+    ScratchDir dir_;
     Harness harness_;
     bool ok_ = false;
 };
