@@ -20,6 +20,7 @@
 #include <new>
 #include <string>
 
+#include "FrameCounters.h"
 #include "ScratchDir.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -42,48 +43,10 @@
 #include "engine/ui/Text.h"
 #include "game/framework/FrameworkStart.h"
 
-// --- counting heap allocations ---------------------------------------------------
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// The default deletes free() what these malloc().
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-// Counts the allocations of the benchmark loop it spans.
-class AllocationCount {
-public:
-    explicit AllocationCount(benchmark::State& state) : state_(state), start_(g_allocations.load()) {}
-    ~AllocationCount() {
-        const double n = double(g_allocations.load() - start_);
-        state_.counters["allocs_per_frame"] = state_.iterations() ? n / double(state_.iterations()) : 0.0;
-    }
-
-private:
-    benchmark::State& state_;
-    std::uint64_t start_;
-};
 
 constexpr int kUiObjects = 1000;
 constexpr int kCanvases = 3;
@@ -250,7 +213,7 @@ void BM_FrameEmpty(benchmark::State& state) {
     BenchRun run(false);
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
     {
-        AllocationCount count(state);
+        FrameCounters count(state, "BM_FrameEmpty");
         for (auto _ : state) run.harness().frame();
     }
 }
@@ -262,7 +225,7 @@ void BM_FrameSyntheticScene(benchmark::State& state) {
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
     BenchTrigger::contacts = 0;
     {
-        AllocationCount count(state);
+        FrameCounters count(state, "BM_FrameSyntheticScene");
         for (auto _ : state) run.harness().frame();
     }
     perObject(state, kUiObjects);
@@ -301,7 +264,7 @@ void BM_FrameGameScene(benchmark::State& state, const char* scene) {
     GameRun run(scene);
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
     {
-        AllocationCount count(state);
+        FrameCounters count(state, std::string("BM_FrameGameScene/") + scene);
         for (auto _ : state) run.harness().frame();
     }
     state.counters["objects"] = double(objectCount());

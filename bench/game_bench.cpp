@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameCounters.h"
 #include "ScratchDir.h"
 #include "engine/harness/Harness.h"
 #include "engine/prefs/Prefs.h"
@@ -118,6 +119,7 @@ void BM_FrameRoomDraggingASticker(benchmark::State& state) {
     RoomInPlay run;
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
     int i = 0;
+    FrameCounters count(state, "BM_FrameRoomDraggingASticker");
     for (auto _ : state) run.harness().input().move(run.along(i++));
 }
 BENCHMARK(BM_FrameRoomDraggingASticker)->Unit(benchmark::kMicrosecond);
