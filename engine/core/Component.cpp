@@ -21,7 +21,10 @@ std::string Component::objectName() const { return gameObject_ ? gameObject_->na
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (auto* e = Engine::current()) e->bumpStructure();
+    if (auto* e = Engine::current()) {
+        e->bumpStructure();
+        if (on) e->noteMayStart();
+    }
     if (!gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
     try {
         if (on && !enabledCalled_) {
@@ -36,9 +39,8 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !isDestroyed();
-}
+// Only components that override update need the update pass.
+void Component::update() { updatesNothing_ = true; }
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {

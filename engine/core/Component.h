@@ -37,7 +37,7 @@ public:
     virtual void awake() {}        // once, the first time the object is active in the hierarchy
     virtual void onEnable() {}     // right after awake, and at every re-activation
     virtual void start() {}        // once, before the first update
-    virtual void update() {}       // every frame, also at time scale 0
+    virtual void update();         // every frame, also at time scale 0
     virtual void onDisable() {}    // on deactivation and before destruction
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) {}
@@ -82,6 +82,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool updatesNothing_ = false; // ran the empty update: the update pass leaves it out
     std::uint64_t creationOrder_ = 0;
 };
 
@@ -90,6 +91,9 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !isDestroyed();
+}
 template <class T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
 template <class T> T* Component::getComponentInChildren(bool inc) const { return gameObject_->getComponentInChildren<T>(inc); }
 template <class T> T* Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }

@@ -130,6 +130,8 @@ void Engine::registerComponent(Component* c) {
     if (c->creationOrder_ == 0) c->creationOrder_ = nextCreationOrder();
     components_.push_back(c);
     unstarted_.push_back(c);
+    updaters_.push_back(c);
+    mayStart_ = true;
 }
 
 void Engine::requestDestroy(std::shared_ptr<Object> o) {
@@ -196,7 +198,9 @@ void Engine::frame(std::int64_t unscaledDeltaUs) {
 
 void Engine::startPending() {
     // Components added during this pass start next frame; ones not yet
-    // active stay pending.
+    // active stay pending. Nothing they wait for changed: none can start.
+    if (!mayStart_) return;
+    mayStart_ = false;
     startBatch_.swap(unstarted_);
     startKeep_.clear();
     for (auto* c : startBatch_) {
@@ -215,13 +219,21 @@ void Engine::startPending() {
 }
 
 void Engine::updateAll() {
-    std::size_t n = components_.size();  // components added during the pass wait
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    std::size_t n = updaters_.size();  // components added during the pass wait
+    // (A scene replaced from an update shortens the list under the loop.)
+    for (std::size_t i = 0; i < n && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         // An object whose destruction was requested still runs until the
         // frame ends; one doomed before its start never started.
         if (c->isDestroyed() || !c->started_ || !c->isActiveAndEnabled()) continue;
         guarded("update", c, [c] { c->update(); });
+        if (c->updatesNothing_) updatersToDrop_ = true;
+    }
+    if (updatersToDrop_) {
+        updatersToDrop_ = false;
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
+                                       [](Component* c) { return c->updatesNothing_; }),
+                        updaters_.end());
     }
 }
 
@@ -280,6 +292,7 @@ void Engine::destroyPending() {
         auto dead = [](Component* c) { return c->isDestroyed(); };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
         for (auto& o : batch) {
             // Parts of a destroyed object or of an unloaded scene leave with
             // it; their parent, object or scene may be gone already.
@@ -307,6 +320,7 @@ void Engine::unloadScene(Scene& s) {
     auto dead = [](Component* c) { return c->isDestroyed(); };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
     s.roots_.clear();
     bumpStructure();  // a cache rebuilt by a destroy hook above held these objects
 }

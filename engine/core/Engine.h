@@ -130,6 +130,9 @@ public:
 
     // --- bookkeeping used by GameObject/Component ------------------------------
     void registerComponent(Component* c);
+    // Something a pending component waits for changed (it awoke, was enabled,
+    // or its object became active): the start pass looks at them again.
+    void noteMayStart() { mayStart_ = true; }
     void requestDestroy(std::shared_ptr<Object> o);
     // Awakening is held while a scene file or template is being built.
     void holdAwakening(bool hold) { holdAwake_ += hold ? 1 : -1; }
@@ -187,6 +190,9 @@ private:
     std::vector<Component*> components_;  // creation order; swept after destruction
     std::vector<Component*> unstarted_;
     std::vector<Component*> startBatch_, startKeep_;  // reused by startPending: no per-frame allocation
+    bool mayStart_ = false;  // unstarted_ may hold one that can start now
+    std::vector<Component*> updaters_;  // creation order; those shown to have no update leave
+    bool updatersToDrop_ = false;
     bool componentsDirty_ = false;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     std::function<void()> pendingScene_;

@@ -40,6 +40,7 @@ void runActivationHooks(GameObject& go) {
         if (c->isDestroyed()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
+            Engine::get().noteMayStart();
             safeCall(*c, &Component::awake, "awake");
         }
         if (c->enabled_ && !c->enabledCalled_ && go.activeInHierarchy()) {
@@ -81,6 +82,7 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
     Engine::get().bumpStructure();
     if (parent) {
         go->parent_ = parent;
+        go->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(go);
         parent->transform().touchChildren();
     } else {
@@ -99,16 +101,20 @@ GameObject& GameObject::createIn(Scene& scene, std::string name) {
     return *go;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    // A subtree's state follows its root's: unchanged here, unchanged below.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) Engine::get().noteMayStart();
+    for (auto& k : children_) k->refreshActiveInHierarchy(now);
 }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    refreshActiveInHierarchy(!parent_ || parent_->activeInHierarchy_);
     Engine::get().bumpStructure();
     bool now = activeInHierarchy();
     if (was == now) return;
@@ -174,6 +180,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (!self) return;
     Engine::get().bumpStructure();
     parent_ = newParent;
+    refreshActiveInHierarchy(!newParent || newParent->activeInHierarchy_);
     if (newParent) {
         scene_ = nullptr;
         newParent->children_.push_back(self);
@@ -231,6 +238,7 @@ Component& GameObject::addComponent(std::shared_ptr<Component> c) {
     Component& ref = *c;
     if (!Engine::get().awakeningHeld() && activeInHierarchy() && !destroyRequested_) {
         ref.awoken_ = true;
+        Engine::get().noteMayStart();
         safeCall(ref, &Component::awake, "awake");
         if (ref.enabled_ && activeInHierarchy() && !ref.isDestroyed()) {
             ref.enabledCalled_ = true;

@@ -48,7 +48,9 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every change of this object's or an ancestor's
+    // active flag and on reparenting, so asking costs nothing per frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
     Transform& transform() const { return *transform_; }
@@ -76,6 +78,9 @@ public:
     template <class T> std::vector<T*> getComponents() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // The same components in the same order, handed to visit(T&) without a
+    // list; visit must not add, remove or move objects or components.
+    template <class T, class F> void forEachComponentInChildren(F&& visit, bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
@@ -98,10 +103,14 @@ private:
     static std::shared_ptr<GameObject> make(std::string name);
     void attachComponent(const std::shared_ptr<Component>& c);
     void detachFromParent(std::shared_ptr<GameObject>& self);
+    // Recomputes the cached active-in-hierarchy state of this subtree below a
+    // parent whose state is parentActive (before any hook runs).
+    void refreshActiveInHierarchy(bool parentActive);
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots; children ask their root
@@ -151,13 +160,17 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
         if (auto* p = ch->getComponentInChildren<T>(includeInactive)) return p;
     return nullptr;
 }
+template <class T, class F>
+void GameObject::forEachComponentInChildren(F&& visit, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->isDestroyed()) visit(*p);
+    for (auto& ch : children_) ch->template forEachComponentInChildren<T>(visit, includeInactive);
+}
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto* p : getComponents<T>()) out.push_back(p);
-    for (auto& ch : children_)
-        for (auto* p : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(p);
+    forEachComponentInChildren<T>([&out](T& p) { out.push_back(&p); }, includeInactive);
     return out;
 }
 template <class T>

@@ -71,9 +71,12 @@ void Input::beginFrame() {
 
     // At most one press or release per finger and key per frame, so a press
     // and release queued together are seen in two frames (a tap is a tap).
-    std::vector<int> changedFingers;
-    std::vector<Key> changedKeys;
-    std::vector<Event> rest;
+    auto& changedFingers = changedFingers_;
+    auto& changedKeys = changedKeys_;
+    auto& rest = rest_;
+    changedFingers.clear();
+    changedKeys.clear();
+    rest.clear();
     for (auto& e : queue_) {
         auto fingerBusy = std::find(changedFingers.begin(), changedFingers.end(), e.finger) != changedFingers.end();
         auto* touch = [&]() -> Touch* {
@@ -126,7 +129,8 @@ void Input::beginFrame() {
                 break;
         }
     }
-    queue_ = std::move(rest);
+    queue_.swap(rest);
+    rest.clear();
     std::sort(touches_.begin(), touches_.end(), [](auto& a, auto& b) { return a.fingerId < b.fingerId; });
 }
 

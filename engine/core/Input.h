@@ -65,6 +65,10 @@ private:
         Key key = Key::None;
     };
     std::vector<Event> queue_;
+    // Scratch of beginFrame, kept so a frame allocates nothing.
+    std::vector<Event> rest_;
+    std::vector<int> changedFingers_;
+    std::vector<Key> changedKeys_;
     std::vector<Touch> touches_;
     std::vector<Key> held_, down_, up_;
     Vec2 mouse_;

@@ -67,7 +67,7 @@ engine::Transform& ArrangeableItem::rect() const {
 void ArrangeableItem::tint(engine::Color c) {
     engine::Image* img = image.get();
     if (!img) return;
-    for (auto* g : img->gameObject().getComponentsInChildren<engine::Image>()) g->setColor(c);
+    img->gameObject().forEachComponentInChildren<engine::Image>([c](engine::Image& g) { g.setColor(c); });
     // An animated sticker draws through its skeleton, which must darken with the picture.
     if (auto* skeleton = img->gameObject().getComponentInChildren<engine::SkeletonGraphic>()) skeleton->setColor(c);
 }
