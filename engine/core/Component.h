@@ -84,6 +84,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool updatesNothing_ = false; // ran the empty update: the update pass leaves it out
     std::uint64_t creationOrder_ = 0;
+    std::uint64_t registration_ = 0;  // place in the engine's update order
 };
 
 }  // namespace engine

@@ -130,7 +130,7 @@ void Engine::registerComponent(Component* c) {
     if (c->creationOrder_ == 0) c->creationOrder_ = nextCreationOrder();
     components_.push_back(c);
     unstarted_.push_back(c);
-    updaters_.push_back(c);
+    c->registration_ = ++registrations_;
     mayStart_ = true;
 }
 
@@ -210,6 +210,10 @@ void Engine::startPending() {
             continue;
         }
         c->started_ = true;
+        // Only started ones are updated: a never-started one costs the update pass nothing.
+        auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c->registration_,
+                                   [](std::uint64_t r, const Component* u) { return r < u->registration_; });
+        updaters_.insert(at, c);
         guarded("start", c, [c] { c->start(); });
     }
     startKeep_.insert(startKeep_.end(), unstarted_.begin(), unstarted_.end());
@@ -219,9 +223,9 @@ void Engine::startPending() {
 }
 
 void Engine::updateAll() {
-    std::size_t n = updaters_.size();  // components added during the pass wait
-    // (A scene replaced from an update shortens the list under the loop.)
-    for (std::size_t i = 0; i < n && i < updaters_.size(); ++i) {
+    // Nothing starts during the pass; a scene replaced from an update shortens
+    // the list under the loop.
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
         // An object whose destruction was requested still runs until the
         // frame ends; one doomed before its start never started.

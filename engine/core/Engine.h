@@ -191,8 +191,11 @@ private:
     std::vector<Component*> unstarted_;
     std::vector<Component*> startBatch_, startKeep_;  // reused by startPending: no per-frame allocation
     bool mayStart_ = false;  // unstarted_ may hold one that can start now
-    std::vector<Component*> updaters_;  // creation order; those shown to have no update leave
+    // Started components in registration order (the order of components_);
+    // those shown to have no update of their own leave.
+    std::vector<Component*> updaters_;
     bool updatersToDrop_ = false;
+    std::uint64_t registrations_ = 0;
     bool componentsDirty_ = false;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     std::function<void()> pendingScene_;
