@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -27,6 +28,39 @@ void safeCall(Component& c, void (Component::*hook)(), const char* what) {
         log::error(std::string("Exception in ") + what + " of " + c.typeInfo().name + ": " + ex.what(), &c);
     }
 }
+// A copy of a list that hooks may change while it is walked, made in a
+// buffer kept for the next call at the same nesting depth (hooks nest: a
+// hook that activates another object walks again), so toggling an object
+// allocates nothing once the buffers have grown. Main thread only.
+template <class T>
+class HeldCopy {
+public:
+    explicit HeldCopy(const std::vector<T>& from) : list_(take()) { list_.assign(from.begin(), from.end()); }
+    ~HeldCopy() {
+        list_.clear();
+        --depth();
+    }
+    HeldCopy(const HeldCopy&) = delete;
+    HeldCopy& operator=(const HeldCopy&) = delete;
+    const std::vector<T>& operator*() const { return list_; }
+
+private:
+    // A deque: growing it leaves the buffers of the outer calls in place.
+    static std::deque<std::vector<T>>& pool() {
+        static std::deque<std::vector<T>> p;
+        return p;
+    }
+    static std::size_t& depth() {
+        static std::size_t d = 0;
+        return d;
+    }
+    static std::vector<T>& take() {
+        auto& p = pool();
+        if (depth() == p.size()) p.emplace_back();
+        return p[depth()++];
+    }
+    std::vector<T>& list_;
+};
 }  // namespace
 
 // Runs awake/onEnable for every object of the subtree that is active in the
@@ -34,8 +68,8 @@ void safeCall(Component& c, void (Component::*hook)(), const char* what) {
 // stops the walk below it.
 void runActivationHooks(GameObject& go) {
     if (Engine::get().awakeningHeld() || !go.activeInHierarchy() || go.destroyRequested()) return;
-    auto comps = go.components();
-    for (auto& c : comps) {
+    HeldCopy comps(go.components());
+    for (auto& c : *comps) {
         if (!go.activeInHierarchy()) return;
         if (c->isDestroyed()) continue;
         if (!c->awoken_) {
@@ -48,21 +82,21 @@ void runActivationHooks(GameObject& go) {
             safeCall(*c, &Component::onEnable, "onEnable");
         }
     }
-    auto kids = go.children();
-    for (auto& k : kids) runActivationHooks(*k);
+    HeldCopy kids(go.children());
+    for (auto& k : *kids) runActivationHooks(*k);
 }
 
 void runDeactivationHooks(GameObject& go) {
-    auto comps = go.components();
-    for (auto& c : comps) {
+    HeldCopy comps(go.components());
+    for (auto& c : *comps) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             safeCall(*c, &Component::onDisable, "onDisable");
         }
         Engine::get().scheduler().stopAll(*c);
     }
-    auto kids = go.children();
-    for (auto& k : kids)
+    HeldCopy kids(go.children());
+    for (auto& k : *kids)
         if (k->activeSelf_) runDeactivationHooks(*k);
 }
 
