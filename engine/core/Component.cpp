@@ -23,7 +23,7 @@ void Component::setEnabled(bool on) {
     enabled_ = on;
     if (auto* e = Engine::current()) {
         e->bumpStructure();
-        if (on) e->noteMayStart();
+        if (on && !started_) e->noteMayStart();
     }
     if (!gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
     try {

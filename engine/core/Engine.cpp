@@ -131,6 +131,7 @@ void Engine::registerComponent(Component* c) {
     components_.push_back(c);
     unstarted_.push_back(c);
     c->registration_ = ++registrations_;
+    ++c->gameObject().unstartedComponents_;
     mayStart_ = true;
 }
 
@@ -210,6 +211,7 @@ void Engine::startPending() {
             continue;
         }
         c->started_ = true;
+        --c->gameObject().unstartedComponents_;
         // Only started ones are updated: a never-started one costs the update pass nothing.
         auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c->registration_,
                                    [](std::uint64_t r, const Component* u) { return r < u->registration_; });

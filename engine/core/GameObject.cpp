@@ -140,7 +140,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     // A subtree's state follows its root's: unchanged here, unchanged below.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) Engine::get().noteMayStart();
+    if (now && unstartedComponents_ > 0) Engine::get().noteMayStart();
     for (auto& k : children_) k->refreshActiveInHierarchy(now);
 }
 

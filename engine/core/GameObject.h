@@ -9,6 +9,7 @@
 // update. Destroy is a request: the object keeps running and is still found
 // until the end of the frame; then it and its subtree are gone and every Ref
 // to them reads null.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    // Components registered here and not started yet (an activation that
+    // finds none has nothing new for the start pass).
+    std::uint32_t unstartedComponents_ = 0;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots; children ask their root
     Transform* transform_ = nullptr;

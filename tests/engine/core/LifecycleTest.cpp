@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -16,12 +17,15 @@ class Probe : public Component {
 public:
     std::string tag = "p";
     bool destroySelfInAwake = false;
-    std::function<void()> atStart, atUpdate;
+    std::function<void()> atStart, atUpdate, atEnable;
     void awake() override {
         g_calls.push_back(tag + ".awake");
         if (destroySelfInAwake) destroy(&gameObject());
     }
-    void onEnable() override { g_calls.push_back(tag + ".enable"); }
+    void onEnable() override {
+        g_calls.push_back(tag + ".enable");
+        if (atEnable) atEnable();
+    }
     void start() override {
         g_calls.push_back(tag + ".start");
         if (atStart) atStart();
@@ -371,6 +375,33 @@ TEST_F(LifecycleTest, HooksOfAnActivationSeeTheWholeSubtreesNewState) {
     root.setActive(true);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(p.isActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, AnActivationInsideAnotherFinishesBeforeTheOuterWalkGoesOn) {
+    auto& outer = GameObject::create("Outer");
+    outer.setActive(false);
+    auto& inner = GameObject::create("Inner");
+    inner.setActive(false);
+    addTagged(GameObject::create("InnerKid", &inner), "innerKid");
+    addTagged(outer, "o1");
+    addTagged(outer, "o2");
+    addTagged(GameObject::create("OuterKid", &outer), "outerKid");
+    auto* o1 = outer.getComponents<Probe>()[0];
+    bool once = false;
+    o1->atEnable = [&] {
+        if (std::exchange(once, true)) return;
+        addTagged(inner, "innerSelf");
+        inner.setActive(true);
+        addTagged(outer, "late");  // woken at once; the walk under way does not see it again
+    };
+    g_calls.clear();
+    outer.setActive(true);
+    EXPECT_EQ(g_calls, (Calls{"o1.awake", "o1.enable", "innerSelf.awake", "innerSelf.enable", "innerKid.awake",
+                              "innerKid.enable", "late.awake", "late.enable",
+                              "o2.awake", "o2.enable", "outerKid.awake", "outerKid.enable"}));
+    g_calls.clear();
+    outer.setActive(false);
+    EXPECT_EQ(g_calls, (Calls{"o1.disable", "o2.disable", "late.disable", "outerKid.disable"}));
 }
 
 }  // namespace
