@@ -16,7 +16,7 @@
 using namespace uicontroller;
 
 namespace {
-// Other singletons this file reaches.
+// Other singletons this file reaches. The ad controller is searched for when none is registered.
 KORM::AdManager* adManager() { return KORM::AdManager::Instance(); }
 }  // namespace
 
