@@ -47,10 +47,26 @@ SR_REGISTER(AdManager, engine::Component, "KORM.AdManager") {
 }
 
 namespace {
-// Other singletons this file reaches (the analytics wrappers come through
-// analytics() in AdManagerSupport.h, shared by the AdManager files).
+// Other singletons this file reaches.
 Callbacks& sdkEvents() { return Callbacks::get(); }
 }  // namespace
+
+// The analytics wrappers, shared by the AdManager files.
+namespace admanager {
+FirebaseManager* analytics() { return FirebaseManager::Instance(); }
+void oneParamEvent(const std::string& name) {
+    if (auto* f = analytics()) f->LogEventWithOneParam(name);
+}
+void adEvent(AD_TYPE type, AD_STATE state, const std::string& network) {
+    if (auto* f = analytics()) f->LogADEvent(type, state, network);
+}
+void clickEvents(AD_TYPE type, const std::string& network) {
+    if (auto* f = analytics()) {
+        f->LogEventClickAds(type, network);
+        f->LogEventAdsClicks(type, network);
+    }
+}
+}  // namespace admanager
 
 bool AdManager::CheckInternetConnection() const { return engine::Application::internetReachable(); }
 

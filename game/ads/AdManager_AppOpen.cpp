@@ -26,7 +26,7 @@ using namespace admanager;
 
 namespace {
 // Other singletons this file reaches (the analytics wrappers come through
-// analytics() in AdManagerSupport.h, shared by the AdManager files).
+// admanager::analytics(), in AdManager.cpp).
 Callbacks& sdkEvents() { return Callbacks::get(); }
 Advertisements* directAds() { return Advertisements::Instance(); }
 bool adBreak() {

@@ -25,7 +25,7 @@ using namespace admanager;
 
 namespace {
 // Other singletons this file reaches (the analytics wrappers come through
-// analytics() in AdManagerSupport.h, shared by the AdManager files).
+// admanager::analytics(), in AdManager.cpp).
 sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
 FirebaseAnalyticsManager* analyticsSessions() { return FirebaseAnalyticsManager::Instance(); }
 
