@@ -11,7 +11,7 @@
 namespace analytics {
 
 namespace {
-// Other singletons this file reaches.
+// The SDK objects this file reaches.
 sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
 }  // namespace
 

@@ -18,7 +18,7 @@ SR_REGISTER(FirebaseAnalyticsManager, engine::Component, "FirebaseAnalyticsManag
 
 namespace {
 
-// Other singletons this file reaches.
+// The SDK objects this file reaches.
 sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
 
 using Params = std::vector<sdk::AnalyticsParam>;

@@ -18,7 +18,7 @@ namespace KORM {
 SR_REGISTER(FirebaseManager, engine::Component, "KORM.FirebaseManager") {}
 
 namespace {
-// Other singletons this file reaches.
+// The SDK objects this file reaches.
 sdk::RemoteConfig& sdkRemoteConfig() { return sdk::RemoteConfig::instance(); }
 sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
 }  // namespace

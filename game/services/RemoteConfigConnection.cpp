@@ -15,7 +15,7 @@ namespace remoteconfig {
 
 namespace {
 
-// Other singletons this file reaches.
+// The SDK objects this file reaches.
 sdk::RemoteConfig& sdkRemoteConfig() { return sdk::RemoteConfig::instance(); }
 
 std::optional<sdk::RemoteConfigScript> load(const std::filesystem::path& file) {
