@@ -83,6 +83,35 @@ TEST_F(InputFrames, APressAndReleaseQueuedTogetherAreSeenInTwoFrames) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// Events held over to later frames keep their order, each seen once, while
+// new ones queue behind them.
+TEST_F(InputFrames, HeldOverEventsComeOneFrameEachInOrderThenTheNewOnes) {
+    auto& in = eng().input();
+    for (int i = 0; i < 2; ++i) {
+        in.keyDown(Key::A);
+        in.keyUp(Key::A);
+    }
+    struct Seen {
+        bool down, up, held;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [] { return Seen{Input::getKeyDown(Key::A), Input::getKeyUp(Key::A), Input::getKey(Key::A)}; };
+    step();
+    EXPECT_EQ(seen(), (Seen{true, false, true}));
+    in.keyDown(Key::B);  // behind the three still waiting
+    step();
+    EXPECT_EQ(seen(), (Seen{false, true, false}));
+    EXPECT_TRUE(Input::getKeyDown(Key::B)) << "another key is not held back";
+    step();
+    EXPECT_EQ(seen(), (Seen{true, false, true}));
+    step();
+    EXPECT_EQ(seen(), (Seen{false, true, false}));
+    step();
+    EXPECT_EQ(seen(), (Seen{false, false, false}));
+    EXPECT_TRUE(Input::getKey(Key::B));
+    EXPECT_FALSE(Input::getKeyDown(Key::B)) << "seen once";
+}
+
 TEST_F(InputFrames, WallClockMovesWithRealTimeAndTheTestOffset) {
     auto start = eng().wallClock().utc();
     Time::setTimeScale(0);

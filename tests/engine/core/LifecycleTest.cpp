@@ -363,7 +363,9 @@ TEST_F(LifecycleTest, HooksOfAnActivationSeeTheWholeSubtreesNewState) {
     struct Watch : Component {
         std::vector<bool>* seen = nullptr;
         GameObject* target = nullptr;
-        void onDisable() override { seen->push_back(target->activeInHierarchy()); }
+        void onDisable() override {
+            if (seen) seen->push_back(target->activeInHierarchy());
+        }
         void onEnable() override {
             if (seen) seen->push_back(target->activeInHierarchy());
         }
@@ -375,6 +377,7 @@ TEST_F(LifecycleTest, HooksOfAnActivationSeeTheWholeSubtreesNewState) {
     root.setActive(true);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(p.isActiveAndEnabled());
+    w.seen = nullptr;  // the engine's teardown disables it after `seen` is gone
 }
 
 TEST_F(LifecycleTest, AnActivationInsideAnotherFinishesBeforeTheOuterWalkGoesOn) {
