@@ -174,6 +174,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (!self) return;
     Engine::get().bumpStructure();
     parent_ = newParent;
+    transform_->invalidateWorld();
     if (newParent) {
         scene_ = nullptr;
         newParent->children_.push_back(self);
