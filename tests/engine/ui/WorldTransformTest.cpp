@@ -67,14 +67,6 @@ void expectSameWorld(const GameObject& a, const GameObject& b) {
 
 class WorldTransforms : public UiFixture {
 protected:
-    void useScreen(int w, int h) {
-        DeviceProfile p;
-        p.width = w;
-        p.height = h;
-        p.safeArea = {0, 0, float(w), float(h)};
-        Screen::setProfile(p);
-    }
-
     // Root (a scaled canvas) / A (stretched) / B (partial anchors, odd pivot,
     // half scale) / C (plain, scaled) / D (rect under a plain parent) / E
     // (stretched, deepest); Root / F (scaled, offset) / G (plain).
@@ -158,10 +150,15 @@ TEST_F(WorldTransforms, EveryChangeReachesTheDeepestDescendantAsAFreshHierarchyC
         {"a sibling destroyed", [](Tree& t) { destroy(t.f); }, true},
         {"screen resized: the canvas rescales", [this](Tree&) { useScreen(720, 1280); }, true},
         {"screen to a tablet's", [this](Tree&) { useScreen(1536, 2048); }, true},
+        {"camera moved and zoomed", [](Tree&) {
+             Camera::main().position = {3.5f, -2.25f, -10};
+             Camera::main().orthographicSize = 7.5f;
+         }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         useScreen(1080, 1920);
+        Camera::main() = Camera{};
         Tree t = build();
         step();  // the canvas fits the screen
         readAll(*t.root);
