@@ -46,6 +46,28 @@ SR_REGISTER(AdManager, engine::Component, "KORM.AdManager") {
         .method("LoadRewardedAd", &AdManager::LoadRewardedAd);
 }
 
+namespace {
+// Other singletons this file reaches.
+Callbacks& sdkEvents() { return Callbacks::get(); }
+}  // namespace
+
+// The analytics wrappers, shared by the AdManager files.
+namespace admanager {
+FirebaseManager* analytics() { return FirebaseManager::Instance(); }
+void oneParamEvent(const std::string& name) {
+    if (auto* f = analytics()) f->LogEventWithOneParam(name);
+}
+void adEvent(AD_TYPE type, AD_STATE state, const std::string& network) {
+    if (auto* f = analytics()) f->LogADEvent(type, state, network);
+}
+void clickEvents(AD_TYPE type, const std::string& network) {
+    if (auto* f = analytics()) {
+        f->LogEventClickAds(type, network);
+        f->LogEventAdsClicks(type, network);
+    }
+}
+}  // namespace admanager
+
 bool AdManager::CheckInternetConnection() const { return engine::Application::internetReachable(); }
 
 // --- start ------------------------------------------------------------------------------
@@ -92,7 +114,7 @@ void AdManager::InitMAX() {
     if (!sdkListenerAdded_) {
         sdkListenerAdded_ = true;
         engine::Ref<AdManager> self(this);
-        Callbacks::get().OnSdkInitializedEvent += [self](const sdk::mediation::SdkConfiguration&) {
+        sdkEvents().OnSdkInitializedEvent += [self](const sdk::mediation::SdkConfiguration&) {
             if (auto* m = self.get()) m->onSdkInitialized();
         };
     }
@@ -150,7 +172,7 @@ void AdManager::setUpBanner() {
     if (_isOffBanner || !Common::ads_banner_show || isBlank(_BannerAdUnitID)) return;
     Debug::Log("[3rdLib]==> Init banner <==");
     adEvent(AD_TYPE::banner, AD_STATE::load, "");
-    auto& banner = Callbacks::get().Banner;
+    auto& banner = sdkEvents().Banner;
     listen(*this, banner.OnAdLoadedEvent, &AdManager::OnBannerAdLoadedEvent);
     listen(*this, banner.OnAdLoadFailedEvent, &AdManager::OnBannerAdFailedEvent);
     listen(*this, banner.OnAdClickedEvent, &AdManager::OnBannerAdClickedEvent);
@@ -168,7 +190,7 @@ void AdManager::setUpMRec() {
     if (_isOffMRec || isBlank(_MRecAdUnitID)) return;
     adEvent(AD_TYPE::MRec, AD_STATE::load, "");
     MediationSdk::CreateMRec(_MRecAdUnitID, sdk::mediation::AdViewPosition::BottomCenter);
-    auto& mrec = Callbacks::get().MRec;
+    auto& mrec = sdkEvents().MRec;
     listen(*this, mrec.OnAdLoadedEvent, &AdManager::OnMRecAdLoadedEvent);
     listen(*this, mrec.OnAdLoadFailedEvent, &AdManager::OnMRecAdFailedEvent);
     listen(*this, mrec.OnAdClickedEvent, &AdManager::OnMRecAdClickedEvent);
@@ -183,7 +205,7 @@ void AdManager::setUpMRec() {
 // --- interstitial and rewarded set-up -------------------------------------------------------
 
 void AdManager::InitializeInterstitialAds() {
-    auto& inter = Callbacks::get().Interstitial;
+    auto& inter = sdkEvents().Interstitial;
     listen(*this, inter.OnAdLoadedEvent, &AdManager::OnInterstitialLoadedEvent);
     listen(*this, inter.OnAdLoadFailedEvent, &AdManager::OnInterstitialFailedEvent);
     listen(*this, inter.OnAdDisplayFailedEvent, &AdManager::InterstitialFailedToDisplayEvent);
@@ -196,7 +218,7 @@ void AdManager::InitializeInterstitialAds() {
 }
 
 void AdManager::InitializeRewardedAds() {
-    auto& rewarded = Callbacks::get().Rewarded;
+    auto& rewarded = sdkEvents().Rewarded;
     listen(*this, rewarded.OnAdLoadedEvent, &AdManager::OnRewardedAdLoadedEvent);
     listen(*this, rewarded.OnAdLoadFailedEvent, &AdManager::OnRewardedAdFailedEvent);
     listen(*this, rewarded.OnAdDisplayFailedEvent, &AdManager::OnRewardedAdFailedToDisplayEvent);

@@ -15,21 +15,13 @@
 
 namespace KORM::admanager {
 
-// Every wrapped event goes through the framework's remote-configuration
-// manager, which holds it until its fetch has succeeded.
-inline FirebaseManager* analytics() { return FirebaseManager::Instance(); }
-inline void oneParamEvent(const std::string& name) {
-    if (auto* f = analytics()) f->LogEventWithOneParam(name);
-}
-inline void adEvent(AD_TYPE type, AD_STATE state, const std::string& network) {
-    if (auto* f = analytics()) f->LogADEvent(type, state, network);
-}
-inline void clickEvents(AD_TYPE type, const std::string& network) {
-    if (auto* f = analytics()) {
-        f->LogEventClickAds(type, network);
-        f->LogEventAdsClicks(type, network);
-    }
-}
+// The analytics wrappers (in AdManager.cpp): every wrapped event goes through
+// the framework's remote-configuration manager, which holds it until its
+// fetch has succeeded.
+FirebaseManager* analytics();
+void oneParamEvent(const std::string& name);
+void adEvent(AD_TYPE type, AD_STATE state, const std::string& network);
+void clickEvents(AD_TYPE type, const std::string& network);
 
 inline bool isBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });

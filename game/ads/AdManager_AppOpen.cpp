@@ -25,6 +25,15 @@ namespace KORM {
 using namespace admanager;
 
 namespace {
+// Other singletons this file reaches (the analytics wrappers come through
+// admanager::analytics(), in AdManager.cpp).
+Callbacks& sdkEvents() { return Callbacks::get(); }
+Advertisements* directAds() { return Advertisements::Instance(); }
+bool adBreak() {
+    const auto* screens = UIController::Existing();
+    return screens && screens->isAdBreak;
+}
+
 constexpr const char* kOpenCloseGuard = "[3rdLib]==> Callback ad open error: ";
 constexpr const char* kOpenFailGuard = "[3rdLib] Callback ad open error: ";
 constexpr const char* kOpenRequestGuard = "[3rdLib]==> Faild invoke callback adopen/resume, error: ";
@@ -55,7 +64,7 @@ bool AdManager::hasOpenEntry(int ID) const { return ID >= 0 && ID < int(_OpenAdU
 
 void AdManager::InitAdOpen() {
     Debug::Log("[3rdLib]==> Ad open/resume init! <==");
-    auto& open = Callbacks::get().AppOpen;
+    auto& open = sdkEvents().AppOpen;
     listen(*this, open.OnAdLoadedEvent, &AdManager::AppOpen_OnAdLoadedEvent);
     listen(*this, open.OnAdLoadFailedEvent, &AdManager::AppOpenOnAdLoadFailedEvent);
     listen(*this, open.OnAdDisplayFailedEvent, &AdManager::AppOpen_OnAdDisplayFailedEvent);
@@ -165,7 +174,7 @@ void AdManager::invokeOpenAdCallback(bool closed, const char* guardText) {
 
 void AdManager::ShowAdOpen(int ID, bool isAdOpen, OpenAdCallback callback) {
     if (isAdOpen ? !_isOnOrOffAdsOpen : _isOffAdsResume) return;
-    auto* ads = Advertisements::Instance();
+    auto* ads = directAds();
     // Every request past the off switch restarts the spacing countdown, shown or not.
     if (ads) ads->StartCountAppOpen();
     if (IsShowingAd) {
@@ -208,8 +217,7 @@ void AdManager::ShowAdOpen(OpenAdCallback callback) {
 void AdManager::OnAppStateChanged(bool foreground) {
     if (!foreground) return;
     if (!Common::IsInside || _isOffAdsResume) return;
-    const auto* screens = UIController::Existing();
-    if (screens && screens->isAdBreak) return;
+    if (adBreak()) return;
     if (!canShowAOA || _OpenAdUnitIDs.empty()) return;
     ShowAdOpen(int(_OpenAdUnitIDs.size()) - 1, false, nullptr);
 }

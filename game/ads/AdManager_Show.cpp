@@ -24,6 +24,11 @@ namespace KORM {
 using namespace admanager;
 
 namespace {
+// Other singletons this file reaches (the analytics wrappers come through
+// admanager::analytics(), in AdManager.cpp).
+sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
+FirebaseAnalyticsManager* analyticsSessions() { return FirebaseAnalyticsManager::Instance(); }
+
 constexpr const char* kInterGuard = "[3rdLib]==> Faild invoke callback inter, error: ";
 constexpr const char* kRewardGuard = "[3rdLib]==> Faild invoke callback reward, error: ";
 }  // namespace
@@ -264,7 +269,7 @@ void AdManager::OnAdRevenuePaidEvent(const std::string&, const AdInfo& impressio
     params.push_back({"ad_format", impressionData.AdFormat});
     params.push_back({"value", impressionData.Revenue});
     params.push_back({"currency", std::string("USD")});
-    sdk::Analytics::instance().logEvent(adRevenue, std::move(params));
+    sdkAnalytics().logEvent(adRevenue, std::move(params));
 }
 
 void AdManager::TrackAdRevenue(const std::string&, const AdInfo& adInfo) {
@@ -276,7 +281,7 @@ void AdManager::TrackAdRevenue(const std::string&, const AdInfo& adInfo) {
 void AdManager::onApplicationPause(bool paused) {
     // The resume app-open ad comes from the direct network's foreground
     // notification, not from here.
-    auto* sessions = FirebaseAnalyticsManager::Instance();
+    auto* sessions = analyticsSessions();
     if (!sessions) return;
     if (paused) sessions->EndSession();
     else sessions->StartNewSession("background");

@@ -52,6 +52,19 @@ SR_REGISTER(Advertisements, engine::Component, "Advertisements") {
         .method("CallRequestNextNative", &Advertisements::CallRequestNextNative);
 }
 
+namespace {
+// Other singletons this file reaches. Without a mediation manager the
+// app-open countdown has nothing to reopen.
+bool mediationCanShowAOA() {
+    auto* mediation = KORM::AdManager::Existing();
+    return !mediation || mediation->canShowAOA;
+}
+void setMediationCanShowAOA(bool on) {
+    if (auto* mediation = KORM::AdManager::Existing()) mediation->canShowAOA = on;
+}
+KORM::KORM3rdLib* frameworkRoot() { return KORM::KORM3rdLib::Instance(); }
+}  // namespace
+
 Advertisements::Advertisements() = default;
 Advertisements::~Advertisements() = default;
 
@@ -87,15 +100,6 @@ double Advertisements::SecondsSinceLastTimeShowAOA() const {
 }
 
 namespace {
-// Without a mediation manager the app-open countdown has nothing to reopen.
-bool mediationCanShowAOA() {
-    auto* mediation = KORM::AdManager::Existing();
-    return !mediation || mediation->canShowAOA;
-}
-void setMediationCanShowAOA(bool on) {
-    if (auto* mediation = KORM::AdManager::Existing()) mediation->canShowAOA = on;
-}
-
 // A countdown fires when its counter, after the step, reaches its whole-second limit.
 bool countDown(float& counter, float step, int limit) {
     counter += step;
@@ -139,7 +143,7 @@ void Advertisements::ShowPopupRate() {
     traceRequest("rate popup");
     // The game's time stands still while the player rates; the popup starts it again.
     engine::Time::setTimeScale(0);
-    auto* root = KORM::KORM3rdLib::Instance();
+    auto* root = frameworkRoot();
     if (root) root->ShowPopUpRate(true);
     // A popup that did not come (no root, no popup in the scene) must not leave the game frozen.
     const engine::GameObject* popup = root ? root->_popupRate.get() : nullptr;

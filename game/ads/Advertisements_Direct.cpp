@@ -29,6 +29,9 @@ namespace admob = sdk::admob;
 
 namespace {
 
+// Other singletons this file reaches.
+KORM::AdManager* mediation() { return KORM::AdManager::Existing(); }
+
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
 using direct_ads::onMain;
@@ -132,10 +135,10 @@ void Advertisements::subscribeAppOpen(const std::shared_ptr<admob::AppOpenAd>& a
         Debug::Log("App open ad closed.");
         a.startRoutine(a.WaitLoadAdOpen(1));
         try {
-            if (auto* mediation = KORM::AdManager::Existing()) {
-                mediation->IsShowingAd = false;
+            if (auto* m = mediation()) {
+                m->IsShowingAd = false;
                 // One-shot: taken out before the call, so a callback that throws is not kept either.
-                if (auto callback = std::exchange(mediation->_callbackOpenAD, nullptr)) callback(false);
+                if (auto callback = std::exchange(m->_callbackOpenAD, nullptr)) callback(false);
             }
         } catch (const std::exception& e) {
             Debug::LogError(fmt::format("[3rdLib]==> Callback ad open error: {} <==", e.what()));

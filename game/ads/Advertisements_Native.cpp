@@ -26,6 +26,7 @@ namespace {
 // Positions inside a placeholder's ad layout.
 constexpr std::size_t kIcon = 0, kAdChoices = 1, kHeadline = 2, kAdvertiser = 3, kBody = 4, kCallToAction = 6;
 
+// Other singletons this file reaches.
 void stopPlacements() {
     if (auto* manager = NativeAdsManager::Instance()) manager->StopNative();
 }

@@ -11,6 +11,7 @@
 
 namespace {
 
+// Other singletons this file reaches: where each paid reward goes.
 void payScreenReward(int code) {
     auto* ui = UIController::Instance();
     if (!ui) {

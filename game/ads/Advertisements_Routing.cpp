@@ -16,7 +16,9 @@ using Utilities::Common;
 namespace {
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
+// Other singletons this file reaches.
 KORM::AdManager* mediation() { return KORM::AdManager::Existing(); }
+UIController* screens() { return UIController::Instance(); }
 }  // namespace
 
 void Advertisements::startRewardedCapping() {
@@ -63,7 +65,7 @@ void Advertisements::ShowMRecAd(bool show_mrec) {
     traceRequest(show_mrec ? "mrec (forced)" : "mrec");
     Debug::Log("mrec");
     if (is_offMRec) return;
-    auto* ui = UIController::Instance();
+    auto* ui = screens();
     if (show_mrec && ui) {
         // Forced: past the capping, and the capping is left as it is.
         ui->show_mrec = true;

@@ -46,10 +46,12 @@ void setShown(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->setActive(on);
 }
 
+// Other singletons this file reaches.
 bool online() {
     if (auto* mediation = KORM::AdManager::Existing()) return mediation->CheckInternetConnection();
     return engine::Application::internetReachable();
 }
+Advertisements* directAds() { return Advertisements::Instance(); }
 
 }  // namespace
 
@@ -123,7 +125,7 @@ void NativeAdsManager::RequestAndShowNativeAds(int pos) {
 
 void NativeAdsManager::RequestAndShowNativeAds(engine::GameObject* go) {
     if (!Common::is_native_on_off || !go) return;
-    auto* ads = Advertisements::Instance();
+    auto* ads = directAds();
     if (!ads) return;
     ads->SetNativeObject(go);
     ads->RequestNativeAd();

@@ -6,6 +6,11 @@
 #include "game/framework/MainThread.h"
 #include "game/framework/NotiManager.h"
 
+namespace {
+// Other singletons this file reaches.
+KORM::NotiManager* onScreenConsole() { return KORM::NotiManager::Instant(); }
+}  // namespace
+
 std::string Debug::ConsoleTime(const engine::DateTime& t, bool spaced) {
     int h = t.hour % 12;
     if (h == 0) h = 12;
@@ -25,7 +30,7 @@ void Debug::write(Kind kind, std::string_view message, const engine::Object* con
     const bool onMain = eng->isMainThread();
     // Off the main thread the console cannot be looked at; the queued job
     // checks for it when it runs.
-    if (onMain && !KORM::NotiManager::Instant()) return;
+    if (onMain && !onScreenConsole()) return;
 
     // The time of the call, also for a line that a worker thread hands over.
     const engine::DateTime now = eng->wallClock().local();
@@ -38,10 +43,10 @@ void Debug::write(Kind kind, std::string_view message, const engine::Object* con
     }
 
     if (onMain) {
-        KORM::NotiManager::Instant()->Log(line);
+        onScreenConsole()->Log(line);
     } else {
         KORM::MainThread::AddJob([line = std::move(line)] {
-            if (auto* console = KORM::NotiManager::Instant()) console->Log(line);
+            if (auto* console = onScreenConsole()) console->Log(line);
         });
     }
 }

@@ -10,6 +10,11 @@
 
 SR_REGISTER(FPSDisplayer, engine::Component, "FPSDisplayer") {}
 
+namespace {
+// Other singletons this file reaches.
+GuiLabels& guiLabels() { return GuiLabels::current(); }
+}  // namespace
+
 GuiLabel FPSDisplayer::MakeLabel(int w, int h, float smoothedDelta) {
     GuiLabel label;
     label.style.alignment = engine::TextAnchor::UpperLeft;
@@ -24,10 +29,10 @@ GuiLabel FPSDisplayer::MakeLabel(int w, int h, float smoothedDelta) {
 
 void FPSDisplayer::update() { deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
-void FPSDisplayer::onEnable() { GuiLabels::current().addDrawer(this); }
-void FPSDisplayer::onDisable() { GuiLabels::current().removeDrawer(this); }
+void FPSDisplayer::onEnable() { guiLabels().addDrawer(this); }
+void FPSDisplayer::onDisable() { guiLabels().removeDrawer(this); }
 
 void FPSDisplayer::onGUI() {
     GuiLabel l = MakeLabel(engine::Screen::width(), engine::Screen::height(), deltaTime);
-    GuiLabels::current().label(l.rect, std::move(l.text), l.style);
+    guiLabels().label(l.rect, std::move(l.text), l.style);
 }

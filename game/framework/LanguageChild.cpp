@@ -9,12 +9,17 @@ SR_REGISTER(LanguageChild, engine::Component, "LanguageChild") {
 }
 
 namespace {
+// Other singletons this file reaches. The first looks the manager up (and
+// logs its missing line); the second only takes the registered one.
+KORM::LanguageManager* languages() { return KORM::LanguageManager::Instance(); }
+KORM::LanguageManager* registeredLanguages() { return KORM::LanguageManager::Existing(); }
+
 // Polls through the singleton access (which logs its missing line while no
 // manager can be found), then registers the text's listener.
 engine::Routine registerWhenManagerExists(LanguageChild* child) {
-    auto managerExists = [] { return KORM::LanguageManager::Instance() != nullptr; };
+    auto managerExists = [] { return languages() != nullptr; };
     co_await engine::wait::until(managerExists);
-    KORM::LanguageManager::Instance()->AddListener({child, &LanguageChild::changeLan});
+    languages()->AddListener({child, &LanguageChild::changeLan});
 }
 }  // namespace
 
@@ -40,12 +45,12 @@ void LanguageChild::onEnable() { changeLan({}); }
 
 void LanguageChild::changeLan(const std::any&) {
     findTexts();
-    auto* manager = KORM::LanguageManager::Instance();
+    auto* manager = languages();
     if (!manager) return;
     if (_text) _text->setText(manager->Translator(_key));
     if (_textMesh) _textMesh->setText(manager->Translator(_key));
 }
 
 void LanguageChild::onDestroy() {
-    if (auto* manager = KORM::LanguageManager::Existing()) manager->RemoveListener({this, &LanguageChild::changeLan});
+    if (auto* manager = registeredLanguages()) manager->RemoveListener({this, &LanguageChild::changeLan});
 }

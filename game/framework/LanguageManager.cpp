@@ -26,7 +26,10 @@ SR_REGISTER(LanguageManager, engine::Component, "KORM.LanguageManager") {
 
 namespace {
 constexpr const char* kTable = "Languages/EN";
-}
+
+// Other singletons this file reaches.
+AdManager* adManager() { return AdManager::Instance(); }
+}  // namespace
 
 bool LanguageManager::LoadTable(std::string_view json) {
     _languageDict.clear();
@@ -110,7 +113,7 @@ void LanguageManager::restyleButtons() {
 
 void LanguageManager::ClosePopUp() {
     gameObject().setActive(false);
-    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner();
+    if (AdManager* ads = adManager()) ads->ShowBanner();
 }
 
 std::string LanguageManager::Translator(std::string_view key) const {

@@ -35,6 +35,7 @@ SR_REGISTER(ArrangeableItem, engine::Component, "ArrangeableItem") {
 
 namespace {
 
+// Other singletons this file reaches.
 bool adBreak() {
     auto* ui = UIController::Existing();
     return ui && ui->isAdBreak;
@@ -54,6 +55,7 @@ void hapticTick() {
 }
 
 AudioManager* audio() { return AudioManager::Existing(); }
+UIController* uiController() { return UIController::Existing(); }
 
 }  // namespace
 
@@ -127,7 +129,7 @@ void ArrangeableItem::onPointerDown(engine::PointerEventData&) {
 
 void ArrangeableItem::onPointerUp(engine::PointerEventData&) {
     if (adBreak() || isFit) return;
-    auto* ui = UIController::Existing();
+    auto* ui = uiController();
     if (ui && ui->IsMagnetActive()) {
         if (isPeeled)
             PlacedItem(true);
@@ -205,7 +207,7 @@ void ArrangeableItem::ResetItem() {
 void ArrangeableItem::PlacedItem(bool isUsedMagnet) {
     Room* r = room.get();
     if (!r || itemID < 0 || itemID >= static_cast<int>(r->boxPositions.size()) || !r->boxPositions[itemID]) return;
-    auto* ui = UIController::Existing();
+    auto* ui = uiController();
     float duration = 0.15f;
     if (isUsedMagnet) {
         isTriggered = true;

@@ -14,6 +14,15 @@ SR_REGISTER(BigMapManager, engine::Component, "BigMapManager") {
         .method("SetupBigMap", &BigMapManager::SetupBigMap);
 }
 
+namespace {
+
+// Other singletons this file reaches.
+void playGameBig(int i) {
+    if (auto* gm = GameManager::Instance()) gm->PlayGameBig(i);
+}
+
+}  // namespace
+
 void BigMapManager::awake() {
     TakeOverSingleton::awake();
     // A fill covers its room from the top down: full while five rooms are still to go.
@@ -42,7 +51,5 @@ void BigMapManager::SetupBigMap() {
 }
 
 void BigMapManager::PlayBigMap(engine::Button& button, int i) {
-    button.onClick.addListener(&button, [i] {
-        if (auto* gm = GameManager::Instance()) gm->PlayGameBig(i);
-    });
+    button.onClick.addListener(&button, [i] { playGameBig(i); });
 }

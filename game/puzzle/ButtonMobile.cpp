@@ -10,6 +10,14 @@
 
 SR_REGISTER(ButtonMobile, engine::Component, "ButtonMobile") {}
 
+namespace {
+
+// Other singletons this file reaches.
+const GameManager* gameManager() { return GameManager::Instance(); }
+FirebaseAnalyticsManager* firebaseAnalytics() { return FirebaseAnalyticsManager::Existing(); }
+
+}  // namespace
+
 void ButtonMobile::start() {
     engine::Application::setTargetFrameRate(-1);
     engine::Application::setTargetFrameRate(60);
@@ -22,13 +30,13 @@ void ButtonMobile::update() {
     if (engine::Application::isQuitting()) return;
     if (!Utilities::Common::isBigLevel) {
         // The room started last, also while no level is on screen.
-        const GameManager* gm = GameManager::Instance();
-        if (auto* analytics = FirebaseAnalyticsManager::Existing(); analytics && gm)
+        const GameManager* gm = gameManager();
+        if (auto* analytics = firebaseAnalytics(); analytics && gm)
             analytics->LogLevelQuit(gm->CurrentRoomID, 0);
     }
     engine::Application::quit();
 }
 
 void ButtonMobile::onApplicationQuit() {
-    if (auto* analytics = FirebaseAnalyticsManager::Existing()) analytics->EndSession();
+    if (auto* analytics = firebaseAnalytics()) analytics->EndSession();
 }

@@ -23,6 +23,13 @@ SR_REGISTER(DailyManager, engine::Component, "DailyManager") {
 namespace {
 constexpr int kDays = 7;
 
+// Other singletons this file reaches.
+UIController* uiController() { return UIController::Existing(); }
+MyWorldManager* myWorldManager() { return MyWorldManager::Existing(); }
+void clickSound() {
+    if (auto* audio = AudioManager::Existing()) audio->Click();
+}
+
 engine::GameObject* childOf(const engine::Button* day, std::size_t i) {
     if (!day || day->transform().childCount() <= i) return nullptr;
     return &day->transform().getChild(i)->gameObject();
@@ -100,12 +107,12 @@ void DailyManager::SetUpDays() {
 
 void DailyManager::Claim() {
     const int L = PlayerData::DailyLogin(), G = PlayerData::MW_GroupUnlock();
-    UIController* ui = UIController::Existing();
+    UIController* ui = uiController();
     auto gold = [ui](int amount) {
         if (ui) ui->IncreaseGoldFromOutside(amount);
         else PlayerData::SetGold(PlayerData::Gold() + amount);
     };
-    MyWorldManager* myWorld = MyWorldManager::Existing();
+    MyWorldManager* myWorld = myWorldManager();
     {
         // The day's reward and its date land together.
         engine::PrefsBatch batch;
@@ -134,7 +141,7 @@ void DailyManager::Claim() {
         PlayerData::SetOldDailyClaimDate(ClaimDate::today().text());
     }
     engine::prefs().flush();
-    if (auto* audio = AudioManager::Existing()) audio->Click();
+    clickSound();
     if (ui) {
         ui->UpdateItemNumberTexts();
         ui->DailyNotif();

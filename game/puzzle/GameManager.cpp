@@ -48,6 +48,16 @@ SR_REGISTER(GameManager, engine::Component, "GameManager") {
 namespace {
 constexpr const char* kRoomDataKey = "RoomData";
 constexpr const char* kRateKey = "RATE";
+
+// Other singletons this file reaches.
+UIController* uiController() { return UIController::Existing(); }
+FirebaseAnalyticsManager* firebaseAnalytics() { return FirebaseAnalyticsManager::Existing(); }
+Advertisements* advertisements() { return Advertisements::Existing(); }
+// The ad controller's own check; the controller is searched for when none is registered.
+bool internetConnection() {
+    auto* adManager = KORM::AdManager::Instance();
+    return adManager && adManager->CheckInternetConnection();
+}
 }  // namespace
 
 engine::Camera& GameManager::MainCamera() const { return engine::Camera::main(); }
@@ -78,7 +88,7 @@ void GameManager::start() {
     invoke("OnDelayShowBanner", 1.0f);
     GenerateTimeLimitLevel();
     countTimeFirstInterstitialAd = 0;
-    if (auto* analytics = FirebaseAnalyticsManager::Existing()) {
+    if (auto* analytics = firebaseAnalytics()) {
         analytics->LogLastLoginTime();
         analytics->StartNewSession("app");
     }
@@ -116,7 +126,7 @@ bool GameManager::spawnRoom(RoomAsset& asset, int currentRoomID) {
     currentRoomGO.reset(go);
     currentRoom.reset(go->getComponent<Room>());
     CurrentRoomID = currentRoomID;
-    if (auto* ui = UIController::Existing()) {
+    if (auto* ui = uiController()) {
         if (currentRoom) ui->SetGameplayBG(currentRoom->bgSprite);
         ui->PlayGame();
         ui->SetUpDemo();
@@ -131,7 +141,7 @@ void GameManager::PlayGame(int roomID) {
     }
     Common::isBigLevel = false;
     if (!spawnRoom(rooms[roomID - 1], roomID)) return;
-    if (auto* analytics = FirebaseAnalyticsManager::Existing()) analytics->LogLevelStart(CurrentRoomID);
+    if (auto* analytics = firebaseAnalytics()) analytics->LogLevelStart(CurrentRoomID);
 
     // The level start's attempt record and rate-us count: one commit.
     engine::PrefsBatch action;
@@ -166,12 +176,12 @@ void GameManager::PlayGameBig(int roomID) {
 engine::Routine GameManager::OnDelayShowRate() {
     co_await engine::wait::realtime(3.0f);
     if (engine::prefs().getInt(kRateKey, 0) != 0) co_return;
-    if (auto* ads = Advertisements::Existing()) ads->ShowPopupRate();
+    if (auto* ads = advertisements()) ads->ShowPopupRate();
     engine::prefs().setInt(kRateKey, 1);
 }
 
 void GameManager::OnDelayShowBanner() {
-    if (auto* ads = Advertisements::Existing()) ads->ShowBannerAd();
+    if (auto* ads = advertisements()) ads->ShowBannerAd();
 }
 
 // --- room list ------------------------------------------------------------------
@@ -206,12 +216,12 @@ void GameManager::SetStarCollect(int star) {
 
 void GameManager::CheckInterstitialAdMainMenuToGameplay() {
     if (!Common::is_first_inters_OK || !Common::is_inters_mainmenu_to_gameplay_on_off) return;
-    if (auto* ui = UIController::Existing()) ui->ShowInterstitial();
+    if (auto* ui = uiController()) ui->ShowInterstitial();
 }
 
 void GameManager::CheckShowInterstitialAdMyworld() {
     if (!Common::is_first_inters_OK) return;
-    if (auto* ui = UIController::Existing()) ui->ShowInterstitialMyworld();
+    if (auto* ui = uiController()) ui->ShowInterstitialMyworld();
 }
 
 // --- daily free power-ups ---------------------------------------------------------------
@@ -251,7 +261,7 @@ void GameManager::CheckUpdateHintAmount() {
     PlayerData::SetMagnetNumber(Utilities::saturatingAdd(PlayerData::MagnetNumber(), 1));
     PlayerData::SetTimeFreezeNumber(Utilities::saturatingAdd(PlayerData::TimeFreezeNumber(), 1));
     PlayerData::SetOldHintClaimDate(today.text());
-    if (auto* ui = UIController::Existing()) ui->UpdateItemNumberTexts();
+    if (auto* ui = uiController()) ui->UpdateItemNumberTexts();
 }
 
 // --- room records ---------------------------------------------------------------------
@@ -299,8 +309,7 @@ void GameManager::GenerateTimeLimitLevel() {
     timeLimit.levelTimes.clear();
     const std::string& source = Common::time_Limit_level;
     Debug::LogCheck("log check " + source);
-    auto* adManager = KORM::AdManager::Instance();
-    const bool online = adManager && adManager->CheckInternetConnection();
+    const bool online = internetConnection();
     bool used = false;
     if (online) {
         if (auto parsed = engine::tryFromJson<TimeLimit>(source)) {

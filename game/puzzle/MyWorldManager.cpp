@@ -62,6 +62,14 @@ constexpr const char* kCatalogueKey = "MyWorldItemsData";
 constexpr int kTutorialRoom = 3;
 constexpr int kRewardUnlockStatic = 8;
 
+// Other singletons this file reaches.
+AudioManager* audio() { return AudioManager::Existing(); }
+UIController* uiController() { return UIController::Existing(); }
+Advertisements* advertisements() { return Advertisements::Existing(); }
+void checkShowInterstitialAdMyworld() {
+    if (auto* gm = GameManager::Instance()) gm->CheckShowInterstitialAdMyworld();
+}
+
 // The guide's line: the table's text for the key when the label is a
 // translated one, else the English.
 void setGuide(const engine::Ref<engine::Text>& label, const char* key, const char* english) {
@@ -81,7 +89,6 @@ template <class T>
 T* at(const std::vector<engine::Ref<T>>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
-AudioManager* audio() { return AudioManager::Existing(); }
 
 // The option's own picture: the image on child 0 (rooms) or on child 0 of child 0 (backgrounds).
 engine::Sprite pictureOf(const StaticItemOption* option, int depth) {
@@ -278,7 +285,7 @@ void MyWorldManager::ToggleItemTab(int index) {
         if (i < itemTabOFFButtons.size()) showObject(itemTabOFFButtons[i], !selected);
         if (i < itemTabs.size()) showObject(itemTabs[i], selected);
     }
-    if (auto* gm = GameManager::Instance()) gm->CheckShowInterstitialAdMyworld();
+    checkShowInterstitialAdMyworld();
 }
 
 void MyWorldManager::ChangeBackground(int index) {
@@ -339,7 +346,7 @@ void MyWorldManager::PurchaseStaticItem(StaticItemOption& option) {
         case UnlockType::Ad:
             staticItemOption.reset(&option);
             Advertisements::TYPE_REWARD = kRewardUnlockStatic;
-            if (auto* ads = Advertisements::Existing()) ads->ShowRewardedAd();
+            if (auto* ads = advertisements()) ads->ShowRewardedAd();
             return;
         case UnlockType::Gold: {
             if (PlayerData::Gold() < option.Price()) {
@@ -350,7 +357,7 @@ void MyWorldManager::PurchaseStaticItem(StaticItemOption& option) {
             {
                 // The price and the unlock land together.
                 engine::PrefsBatch batch;
-                if (auto* ui = UIController::Existing()) ui->DecreaseGoldFromOutside(option.Price());
+                if (auto* ui = uiController()) ui->DecreaseGoldFromOutside(option.Price());
                 else PlayerData::SetGold(PlayerData::Gold() - option.Price());
                 option.SetIsUnlocked(true);
                 if (SetEntryState(option.GetItemType(), option.GetItemOrder(), true)) WriteMyWorldItemsData();

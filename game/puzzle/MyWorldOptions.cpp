@@ -62,13 +62,21 @@ SR_REGISTER(PlaceableItemDrag, engine::Component, "PlaceableItemDrag") {}
 namespace {
 constexpr int kRewardUnlockItem = 9;
 
+// Other singletons this file reaches.
+AudioManager* audio() { return AudioManager::Existing(); }
+MyWorldManager* myWorldManager() { return MyWorldManager::Existing(); }
+UIController* uiController() { return UIController::Existing(); }
+Advertisements* advertisements() { return Advertisements::Existing(); }
+void checkShowInterstitialAdMyworld() {
+    if (auto* gm = GameManager::Instance()) gm->CheckShowInterstitialAdMyworld();
+}
+
 void showObject(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* o = go.get()) o->setActive(on);
 }
 void setInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (auto* button = b.get()) button->setInteractable(on);
 }
-AudioManager* audio() { return AudioManager::Existing(); }
 }  // namespace
 
 // --- identifiers -------------------------------------------------------------------
@@ -128,7 +136,7 @@ int ItemOption::GetItemOrder() const { return mw::itemOrderOf(itemID); }
 
 void ItemOption::CreateItem() {
     if (!isUnlocked) return;
-    MyWorldManager* manager = MyWorldManager::Existing();
+    MyWorldManager* manager = myWorldManager();
     engine::GameObject* room = manager ? manager->RoomGO.get() : nullptr;
     if (!room) return;
     engine::GameObject* placed = engine::scene::instantiate(manager->PlaceableItemPrefab(), room);
@@ -149,18 +157,18 @@ void ItemOption::CreateItem() {
 void ItemOption::PurchaseItem() {
     switch (unlockType) {
         case UnlockType::Ad:
-            if (auto* manager = MyWorldManager::Existing()) manager->itemOption.reset(this);
+            if (auto* manager = myWorldManager()) manager->itemOption.reset(this);
             Advertisements::TYPE_REWARD = kRewardUnlockItem;
-            if (auto* ads = Advertisements::Existing()) ads->ShowRewardedAd();
+            if (auto* ads = advertisements()) ads->ShowRewardedAd();
             return;
         case UnlockType::Gold: {
-            UIController* ui = UIController::Existing();
+            UIController* ui = uiController();
             if (!ui || !ui->CheckEnoughGold(price)) {
                 if (auto* a = audio()) a->Click();
                 return;
             }
             if (auto* a = audio()) a->Purchase();
-            MyWorldManager* manager = MyWorldManager::Existing();
+            MyWorldManager* manager = myWorldManager();
             {
                 // The price and the unlock land together.
                 engine::PrefsBatch batch;
@@ -180,7 +188,7 @@ void ItemOption::PurchaseItem() {
 void ItemOption::Unlock() {
     if (auto* a = audio()) a->Purchase();
     SetIsUnlocked(true);
-    if (auto* manager = MyWorldManager::Existing())
+    if (auto* manager = myWorldManager())
         if (manager->SetEntryState(GetItemType(), GetItemOrder(), isUnlocked)) manager->SaveMyWorldItemsData();
 }
 
@@ -199,9 +207,7 @@ engine::Image* PlaceableItem::ItemImage() const { return itemImage.get(); }
 
 void PlaceableItem::DestroyItem() { engine::destroy(&gameObject()); }
 
-void PlaceableItem::IntersAd() {
-    if (auto* gm = GameManager::Instance()) gm->CheckShowInterstitialAdMyworld();
-}
+void PlaceableItem::IntersAd() { checkShowInterstitialAdMyworld(); }
 
 void PlaceableItem::OnTop() { transform().setAsLastSibling(); }
 

@@ -54,6 +54,16 @@ SR_REGISTER(Room, engine::Component, "Room") {
         .method("DisableAllItemBlackPositions", &Room::DisableAllItemBlackPositions);
 }
 
+namespace {
+
+// Other singletons this file reaches.
+GameManager* gameManager() { return GameManager::Instance(); }
+UIController* uiController() { return UIController::Existing(); }
+NativeAdsManager* nativeAds() { return NativeAdsManager::Existing(); }
+Advertisements* advertisements() { return Advertisements::Existing(); }
+
+}  // namespace
+
 void Room::onEnable() {
     children.clear();
     if (auto* banner = bannerImage.get()) banner->gameObject().setActive(false);
@@ -178,7 +188,7 @@ void Room::SetPlacedVFX(engine::Vec3 position) {
 void Room::OnComplete() {
     if (PlayerData::IsFirstTimeComplete() == 1) {
         PlayerData::SetIsFirstTimeComplete(0);
-        if (auto* gm = GameManager::Instance()) gm->SetIsFirstTimeComplete(false);
+        if (auto* gm = gameManager()) gm->SetIsFirstTimeComplete(false);
     }
     for (auto& go : endgameContents)
         if (auto* g = go.get()) g->setActive(false);
@@ -197,16 +207,16 @@ void Room::OnComplete() {
 }
 
 engine::Routine Room::OnDelayComplete() {
-    if (auto* ui = UIController::Existing()) ui->SetIsStartCounting(false);
+    if (auto* ui = uiController()) ui->SetIsStartCounting(false);
     co_await engine::wait::realtime(1.0f);
-    if (auto* ui = UIController::Existing()) ui->OnComplete();
+    if (auto* ui = uiController()) ui->OnComplete();
 }
 
 // --- finished-room display ----------------------------------------------------------
 
 void Room::SetupCompleteRoom() {
-    auto* gm = GameManager::Instance();
-    auto* ui = UIController::Existing();
+    auto* gm = gameManager();
+    auto* ui = uiController();
     if (!gm || gm->CurrentRoomID >= PlayerData::HighestRoom() || (ui && ui->IsReplayWhenComplete())) return;
     engine::Transform* holder = roomHolder.get();
     if (!holder) return;
@@ -240,12 +250,12 @@ engine::Task<> Room::DelayFillItemCompleteNormalRoom() {
         if (g->destroyRequested()) co_return;
     for (auto& item : room->arrangeableItems)
         if (auto* it = item.get()) it->FillItemInCompleteRoom();
-    if (auto* ui = UIController::Existing()) ui->HideGamePlayUI();
-    if (auto* native = NativeAdsManager::Existing()) native->SetUpNativeAdsWhenCompleteRoom(false);
+    if (auto* ui = uiController()) ui->HideGamePlayUI();
+    if (auto* native = nativeAds()) native->SetUpNativeAdsWhenCompleteRoom(false);
     if (auto* content = room->scrollViewContentRT.get())
         if (auto* scroll = content->gameObject().getComponentInParent<engine::ScrollRect>())
             scroll->gameObject().setActive(false);
     const engine::Rect safe = engine::Screen::safeArea();
     if (safe.height < 1.95f * safe.width)
-        if (auto* ads = Advertisements::Existing()) ads->DestroyMRecAd();
+        if (auto* ads = advertisements()) ads->DestroyMRecAd();
 }

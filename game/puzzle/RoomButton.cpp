@@ -27,6 +27,9 @@ SR_REGISTER(RoomButton, engine::Component, "RoomButton") {
 }
 
 namespace {
+// Other singletons this file reaches.
+UIController* uiController() { return UIController::Existing(); }
+
 void show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->setActive(on);
 }
@@ -56,7 +59,7 @@ void RoomButton::SetRoomName(std::string name) {
 }
 
 void RoomButton::SetRoomImage() {
-    auto* ui = UIController::Existing();
+    auto* ui = uiController();
     if (!ui) return;
     const auto& sprites = ui->RoomButtonSprites();
     const int index = roomID - 1;

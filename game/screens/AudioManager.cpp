@@ -29,6 +29,9 @@ SR_REGISTER(AudioManager, engine::Component, "AudioManager") {
 }
 
 namespace {
+// Other singletons this file reaches.
+const SettingsManager* settingsManager() { return SettingsManager::Existing(); }
+
 const engine::AudioClip* entry(const std::vector<engine::AudioClip>& list, std::size_t i) {
     return i < list.size() ? &list[i] : nullptr;
 }
@@ -42,13 +45,13 @@ void AudioManager::awake() {
 void AudioManager::start() {
     // Before any settings manager has started (the loading scene), the stored
     // setting decides, so a muted player never hears the music start.
-    if (!SettingsManager::Existing()) SetMusicMuted(PlayerData::Music() == 0);
+    if (!settingsManager()) SetMusicMuted(PlayerData::Music() == 0);
     if (playMusicOnStart) playMusic();
 }
 
 void AudioManager::playEffect(const engine::AudioClip& clip, std::string_view generatedName) {
     // The setting is read at every call; without a settings manager the stored value decides.
-    const auto* settings = SettingsManager::Existing();
+    const auto* settings = settingsManager();
     const int sound = settings ? settings->SoundState() : PlayerData::Sound();
     if (sound != 1) return;
     if (clip) engine::audio().playOneShot(clip);

@@ -62,6 +62,8 @@ bool mediationOpenAdReady() {
 void showMediationOpenAd() {
     if (auto* mediation = KORM::AdManager::Existing()) mediation->ShowAdOpen(0, true, nullptr);
 }
+// The consent manager of the running scene, if it has one.
+UMPManager* umpManager() { return UMPManager::Existing(); }
 
 }  // namespace
 
@@ -82,7 +84,7 @@ void LoadingScene::start() {
         };
         // The consent form must never leave the game paused.
         auto keepRunning = [] { engine::Time::setTimeScale(1); };
-        if (auto* ump = UMPManager::Existing()) {
+        if (auto* ump = umpManager()) {
             ump->InitUMP(onConsent, keepRunning, keepRunning);
         } else {
             // No consent manager in the scene: carry on as after a failed consent update.

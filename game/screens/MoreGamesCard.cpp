@@ -17,6 +17,13 @@ SR_REGISTER(MoreGamesCard, engine::Component, "MoreGamesCard") {
         .field("installBt", &MoreGamesCard::installBt);
 }
 
+namespace {
+// Other singletons this file reaches.
+void softClick() {
+    if (auto* audio = AudioManager::Instance()) audio->SoftClick();
+}
+}  // namespace
+
 void MoreGamesCard::InitCard(int index, const MoreGame& game) {
     startRoutine(WaitForIcon(index));
     Debug::Log(gameObject().name(), &gameObject());
@@ -33,7 +40,7 @@ engine::Routine MoreGamesCard::WaitForIcon(int index) {
 }
 
 void MoreGamesCard::Install() {
-    if (auto* audio = AudioManager::Instance()) audio->SoftClick();
+    softClick();
     // The link is remote data: only web and store links are opened, never
     // through a shell (the opener refuses anything else with a log line).
     if (!engine::UrlOpener::allowed(link_)) {

@@ -24,6 +24,7 @@ SR_REGISTER(MoreGamesPopupScript, engine::Component, "MoreGamesPopupScript") {
 }
 
 namespace {
+// Other singletons this file reaches.
 void softClick() {
     if (auto* audio = AudioManager::Instance()) audio->SoftClick();
 }

@@ -13,15 +13,20 @@ SR_REGISTER(PlayNextRoom, engine::Component, "PlayNextRoom") {
     t.field("levelNumber", &PlayNextRoom::levelNumber).method("Play", &PlayNextRoom::Play);
 }
 
+namespace {
+// Other singletons this file reaches.
+GameManager* gameManager() { return GameManager::Instance(); }
+}  // namespace
+
 int PlayNextRoom::NextRoom() const {
     int room = std::max(1, PlayerData::HighestRoom());
-    if (auto* gm = GameManager::Instance(); gm && !gm->Rooms().empty())
+    if (auto* gm = gameManager(); gm && !gm->Rooms().empty())
         room = std::min(room, static_cast<int>(gm->Rooms().size()));
     return room;
 }
 
 void PlayNextRoom::Play() {
-    if (auto* gm = GameManager::Instance()) gm->PlayGame(NextRoom());
+    if (auto* gm = gameManager()) gm->PlayGame(NextRoom());
 }
 
 // The room number changes only while a level is played, with the menu and

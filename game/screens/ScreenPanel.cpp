@@ -15,11 +15,17 @@ SR_REGISTER(ScreenPanel, engine::Component, "ScreenPanel") {
         .method("Hide", &ScreenPanel::Hide);
 }
 
+namespace {
+// Other singletons this file reaches.
+void softClick() {
+    if (auto* audio = AudioManager::Existing()) audio->SoftClick();
+}
+}  // namespace
+
 engine::GameObject& ScreenPanel::target() { return panel ? *panel.get() : gameObject(); }
 
 void ScreenPanel::Open() {
-    if (clickSound)
-        if (auto* audio = AudioManager::Existing()) audio->SoftClick();
+    if (clickSound) softClick();
     // A close still under way must not hide the panel that opens again.
     stopRoutine(closing_);
     target().setActive(true);
@@ -29,8 +35,7 @@ void ScreenPanel::Open() {
 void ScreenPanel::Close() {
     engine::GameObject& go = target();
     if (!go.activeInHierarchy()) return;
-    if (clickSound)
-        if (auto* audio = AudioManager::Existing()) audio->SoftClick();
+    if (clickSound) softClick();
     if (auto* t = tween.get()) t->PlayBackwards();
     // The wait runs on this component's object, which shows while the panel does.
     if (isActiveAndEnabled() && closeDelay > 0) closing_ = startRoutine(hideLater());

@@ -18,6 +18,15 @@ SR_REGISTER(SettingsManager, engine::Component, "SettingsManager") {
 }
 
 namespace {
+// Other singletons this file reaches.
+void muteMusic(bool muted) {
+    if (auto* audio = AudioManager::Existing()) audio->SetMusicMuted(muted);
+}
+
+void click() {
+    if (auto* audio = AudioManager::Existing()) audio->Click();
+}
+
 // Entries 0 and 1 of both lists: the off pictures shown exactly when `off`.
 void showPair(const SettingsManager::Pictures& on, const SettingsManager::Pictures& offPictures, bool off) {
     for (std::size_t i = 0; i < 2; ++i) {
@@ -26,14 +35,6 @@ void showPair(const SettingsManager::Pictures& on, const SettingsManager::Pictur
         if (i < on.size())
             if (auto* p = on[i].get()) p->setActive(!off);
     }
-}
-
-void muteMusic(bool muted) {
-    if (auto* audio = AudioManager::Existing()) audio->SetMusicMuted(muted);
-}
-
-void click() {
-    if (auto* audio = AudioManager::Existing()) audio->Click();
 }
 }  // namespace
 

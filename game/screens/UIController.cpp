@@ -193,6 +193,18 @@ int32_t goldForDisplay(int64_t stored) {
 
 }  // namespace uicontroller
 
+namespace {
+
+// The other singletons this file reaches, beside the sound and the ads above.
+GameManager* gameManager() { return GameManager::Instance(); }
+FirebaseAnalyticsManager* firebaseAnalytics() { return FirebaseAnalyticsManager::Existing(); }
+NativeAdsManager* nativeAds() { return NativeAdsManager::Existing(); }
+DailyManager* dailyManager() { return DailyManager::Existing(); }
+MyWorldManager* myWorldManager() { return MyWorldManager::Existing(); }
+BigMapManager* bigMapManager() { return BigMapManager::Existing(); }
+
+}  // namespace
+
 // --- creation ---------------------------------------------------------------------
 
 void UIController::awake() {
@@ -261,7 +273,7 @@ void UIController::PlayGame() {
     show(hintButton, true);
     show(magnetButton, true);
     if (auto* replay = at(replayButtons, 2)) replay->gameObject().setActive(false);
-    if (auto* native = NativeAdsManager::Existing()) native->NativeLevel();
+    if (auto* native = nativeAds()) native->NativeLevel();
     softClick();
     show(loadingCanvas, true);
     show(mainMenuCanvas, false);
@@ -271,7 +283,7 @@ void UIController::PlayGame() {
     CheckUnlockItems();
     SetUpTimeLimit();
     if (PlayerData::IsFirstTimeCheckTutorialDisplay() == 1) show(tutorial, true);
-    if (auto* gm = GameManager::Instance())
+    if (auto* gm = gameManager())
         if (auto* room = gm->CurrentRoom()) room->SetupCompleteRoom();
     if (auto* a = ads()) a->ShowMRecAd(true);
 }
@@ -294,8 +306,8 @@ void UIController::BackToMainMenu(bool isTutorial) {
     show(loseCanvas, false);
     for (auto& canvas : gameplayCanvases) show(canvas, false);
     if (!Common::isBigLevel)
-        if (auto* analytics = FirebaseAnalyticsManager::Existing())
-            if (auto* gm = GameManager::Instance()) analytics->LogLevelQuit(gm->CurrentRoomID, counter);
+        if (auto* analytics = firebaseAnalytics())
+            if (auto* gm = gameManager()) analytics->LogLevelQuit(gm->CurrentRoomID, counter);
     if (!isTutorial && Common::is_first_inters_OK) ShowInterstitial();
     if (auto* a = ads()) a->ShowMRecAd(false);
 }
@@ -362,7 +374,7 @@ engine::Routine UIController::OnDelayDisableIngameSettingsUI() {
 void UIController::OpenDaily() {
     softClick();
     // A day that began while the game ran opens the calendar now, as its badge says.
-    if (auto* daily = DailyManager::Existing()) daily->SetUpDays();
+    if (auto* daily = dailyManager()) daily->SetUpDays();
     show(dailyCanvasUI, true);
 }
 
@@ -379,13 +391,13 @@ void UIController::OpenMyWorld() {
     show(mainMenuCanvas, false);
     show(at(backgrounds, 0), false);
     show(at(backgrounds, 1), true);
-    if (auto* myWorld = MyWorldManager::Existing()) myWorld->SetUpItemsOnFirst();
+    if (auto* myWorld = myWorldManager()) myWorld->SetUpItemsOnFirst();
     Advertisements::count_time_countdown_inters_myworld = 0;
     Advertisements::start_countdown_show_inters_myworld = true;
 }
 
 void UIController::MyWorldToMainMenu() {
-    if (auto* myWorld = MyWorldManager::Existing(); myWorld && myWorld->IsTutorial()) return;
+    if (auto* myWorld = myWorldManager(); myWorld && myWorld->IsTutorial()) return;
     engine::prefs().setInt(kMyWorldNotifKey, 1);
     show(myWorldNotif, false);
     softClick();
@@ -393,7 +405,7 @@ void UIController::MyWorldToMainMenu() {
     show(mainMenuCanvas, true);
     show(at(backgrounds, 0), true);
     show(at(backgrounds, 1), false);
-    if (auto* gm = GameManager::Instance()) gm->CheckShowInterstitialAdMyworld();
+    if (auto* gm = gameManager()) gm->CheckShowInterstitialAdMyworld();
     Advertisements::start_countdown_show_inters_myworld = false;
     Advertisements::count_time_countdown_inters_myworld = 0;
     show(tutorPanelMyWorld, false);
@@ -412,7 +424,7 @@ void UIController::OpenBigMap() {
     softClick();
     show(bigMapUI, true);
     show(mainUI, false);
-    if (auto* map = BigMapManager::Existing()) map->SetupBigMap();
+    if (auto* map = bigMapManager()) map->SetupBigMap();
     if (isTutorBigmap) showMapPointer();
     else show(tutorBigMap, false);
 }
@@ -436,7 +448,7 @@ void UIController::setBigMapScrolling(bool on) {
 void UIController::DailyNotif() {
     if (PlayerData::HighestRoom() >= 5) {
         show(dailyButton, true);
-        auto* daily = DailyManager::Existing();
+        auto* daily = dailyManager();
         show(dailyNotif, daily && daily->DailyAvail());
     } else {
         show(dailyButton, false);

@@ -15,6 +15,11 @@
 
 using namespace uicontroller;
 
+namespace {
+// Other singletons this file reaches. The ad controller is searched for when none is registered.
+KORM::AdManager* adManager() { return KORM::AdManager::Instance(); }
+}  // namespace
+
 void UIController::ShowInterstitialAdBreakCanvas() {
     show(InterstitialAdBreakCanvas, true);
     startRoutine(OnDelayHideInterstitialAdBreakCanvas());
@@ -47,7 +52,7 @@ engine::Routine UIController::OnDelayHideInterstitialAdBreakCanvas() {
     // A mediation interstitial, when one went up, closes first; a refused
     // request or a direct-network one passes at once.
     auto interstitialGone = [] {
-        auto* mediation = KORM::AdManager::Instance();
+        auto* mediation = adManager();
         return !mediation || !mediation->isShowingInter;
     };
     co_await engine::wait::until(interstitialGone);

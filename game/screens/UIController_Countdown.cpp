@@ -39,6 +39,10 @@ constexpr float kDefaultMinutes = 5;
 // Seconds from 0001-01-01 00:00 to 1970-01-01 00:00 (719,162 days).
 constexpr double kSecondsToUnixEpoch = 62135596800.0;
 
+// Other singletons this file reaches.
+GameManager* gameManager() { return GameManager::Instance(); }
+const KORM::AdManager* adManager() { return KORM::AdManager::Existing(); }
+
 std::string clockText(float seconds) {
     const int minutes = static_cast<int>(std::floor(seconds / 60));
     const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
@@ -77,7 +81,7 @@ void UIController::SetUpTimeLimit() {
         return;
     }
     float minutes = kDefaultMinutes;
-    if (auto* gm = GameManager::Instance()) {
+    if (auto* gm = gameManager()) {
         const auto& table = gm->timeLimit.levelTimes;
         const int index = gm->CurrentRoomID - 1;
         if (index >= 0 && index < static_cast<int>(table.size())) minutes = static_cast<float>(table[index].timeRank);
@@ -87,7 +91,7 @@ void UIController::SetUpTimeLimit() {
 }
 
 void UIController::ResetCounter() {
-    const auto* gm = GameManager::Instance();
+    const auto* gm = gameManager();
     show(timeGO, gm && gm->CurrentRoomID > 2);
     counter = timeLimit * 60;
     showCounter();
@@ -95,7 +99,7 @@ void UIController::ResetCounter() {
 
 void UIController::StartCounting() {
     if (auto* a = ads()) a->DestroyMRecAd();
-    auto* gm = GameManager::Instance();
+    auto* gm = gameManager();
     if (Common::isBigLevel || !gm || gm->CurrentRoomID <= 2) return;
     // A room shown finished has no clock: closing its preview during the
     // finished-room slide must not leave a countdown that ends in a lose screen.
@@ -116,7 +120,7 @@ void UIController::update() {
     closeTourPanelsAtFirstTouch();
 
     // Without a mediation ad manager no ad can be on screen.
-    const auto* mediation = KORM::AdManager::Existing();
+    const auto* mediation = adManager();
     if ((mediation && mediation->IsShowingAd) || isAdBreak) return;
 
     const float dt = engine::Time::deltaTime();

@@ -34,12 +34,14 @@ constexpr int kRewardGoldBonus = 4, kRewardBonusTime = 5, kRewardSkip = 6, kRewa
 constexpr int kGoldNormalRoom = 100, kGoldBigRoom = 300, kGoldBonus = 200;
 constexpr float kBonusSeconds = 300;
 
+// Other singletons this file reaches.
 void requestReward(int code) {
     Advertisements::TYPE_REWARD = code;
     if (auto* a = ads()) a->ShowRewardedAd();
 }
-
 AudioManager* audio() { return AudioManager::Existing(); }
+GameManager* gameManager() { return GameManager::Instance(); }
+FirebaseAnalyticsManager* firebaseAnalytics() { return FirebaseAnalyticsManager::Existing(); }
 
 // The feature tutorials' popups: 0 MyWorld, 1 the big map.
 constexpr int kMyWorldPopup = 0, kBigMapPopup = 1;
@@ -54,7 +56,7 @@ void showFeaturePopup(UIController& ui, int index) {
 }  // namespace
 
 void UIController::SetUpDemo() {
-    auto* gm = GameManager::Instance();
+    auto* gm = gameManager();
     if (auto* image = demoImage.get(); image && gm && gm->CurrentRoom()) {
         image->setSprite(gm->CurrentRoom()->demoSprite);
         image->setNativeSize();
@@ -73,14 +75,14 @@ void UIController::OnComplete() {
     engine::PrefsBatch action;
     isStartCounting = false;
     if (auto* a = audio()) a->Congrats();
-    auto* gm = GameManager::Instance();
+    auto* gm = gameManager();
     int amount = kGoldBigRoom;
     if (Common::isBigLevel) {
         show(nextAndGetHintButton, false);
         show(justNextButton, false);
         show(at(backToMainMenuButtons, 2), true);
     } else {
-        if (auto* analytics = FirebaseAnalyticsManager::Existing(); analytics && gm)
+        if (auto* analytics = firebaseAnalytics(); analytics && gm)
             analytics->LogLevelComplete(gm->CurrentRoomID, counter);
         show(nextAndGetHintButton, true);
         // Sometimes the rewarded next button reaches 50 units past its picture.
@@ -130,7 +132,7 @@ void UIController::OnComplete() {
 }
 
 void UIController::ShowEndGameImage() {
-    auto* gm = GameManager::Instance();
+    auto* gm = gameManager();
     auto* image = endGameImage.get();
     if (!image || !gm || !gm->CurrentRoom()) return;
     image->setSprite(gm->CurrentRoom()->demoSprite);
@@ -157,7 +159,7 @@ void UIController::StopParticlesImmediately() {
 
 void UIController::OnNextRoom(int type) {
     if (Common::isBigLevel) return;
-    auto* gm = GameManager::Instance();
+    auto* gm = gameManager();
     if (!gm) return;
     if (auto* a = audio()) a->StopSFX();
     StopParticlesImmediately();
@@ -197,7 +199,7 @@ void UIController::OnReplay(int i) {
     StopParticlesImmediately();
     show(victoryCanvas, false);
     show(loseCanvas, false);
-    auto* gm = GameManager::Instance();
+    auto* gm = gameManager();
     if (!gm) return;
     if (Common::isBigLevel) gm->PlayGameBig(gm->CurrentRoomID - 1000);
     else gm->PlayGame(gm->CurrentRoomID);
@@ -239,9 +241,9 @@ void UIController::OnLose() {
 
 engine::Routine UIController::OnDelayShowLoseImage() {
     if (!Common::isBigLevel)
-        if (auto* gm = GameManager::Instance()) {
+        if (auto* gm = gameManager()) {
             // The attempts of this launch; a missing record counts none.
-            if (auto* analytics = FirebaseAnalyticsManager::Existing())
+            if (auto* analytics = firebaseAnalytics())
                 analytics->LogLevelFail(gm->CurrentRoomID, counter, gm->AttemptsOf(gm->CurrentRoomID));
         }
     if (auto* a = ads()) a->ShowMRecAd(false);

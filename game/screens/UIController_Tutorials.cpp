@@ -14,6 +14,11 @@
 
 using namespace uicontroller;
 
+namespace {
+// Other singletons this file reaches.
+MyWorldManager* myWorldManager() { return MyWorldManager::Existing(); }
+}  // namespace
+
 void UIController::GoMainMenuNStartTutorial(int index) {
     softClick();
     show(tutorialCanvas, false);
@@ -29,7 +34,7 @@ engine::Routine UIController::OnDelaySetPosTutor(int index) {
     engine::Vec3 offset;
     engine::TweenHandle* pulse = nullptr;
     if (index == 0) {
-        if (auto* myWorld = MyWorldManager::Existing()) {
+        if (auto* myWorld = myWorldManager()) {
             myWorld->SetIsTutorial(true);
             // Opened during the wait: its own steps start now, or it could never be left.
             if (myWorldCanvas && myWorldCanvas->activeInHierarchy()) myWorld->SetUpItemsOnFirst();

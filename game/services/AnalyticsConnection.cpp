@@ -10,13 +10,18 @@
 
 namespace analytics {
 
+namespace {
+// The SDK objects this file reaches.
+sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
+}  // namespace
+
 void connect(const std::filesystem::path& dataDir) {
-    auto& a = sdk::Analytics::instance();
+    auto& a = sdkAnalytics();
     a.setClock(&utcTimestamp);
     a.setFile(dataDir / kFileName);
 }
 
-void disconnect() { sdk::Analytics::instance().setFile({}); }
+void disconnect() { sdkAnalytics().setFile({}); }
 
 std::string utcTimestamp() {
     engine::Engine* e = engine::Engine::current();

@@ -18,13 +18,16 @@ SR_REGISTER(FirebaseAnalyticsManager, engine::Component, "FirebaseAnalyticsManag
 
 namespace {
 
+// The SDK objects this file reaches.
+sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
+
 using Params = std::vector<sdk::AnalyticsParam>;
 
 sdk::AnalyticsParam integer(const char* key, int value) { return {key, std::int64_t{value}}; }
 sdk::AnalyticsParam number(const char* key, double value) { return {key, value}; }
 sdk::AnalyticsParam text(const char* key, std::string value) { return {key, std::move(value)}; }
 
-void send(const char* name, Params params) { sdk::Analytics::instance().logEvent(name, std::move(params)); }
+void send(const char* name, Params params) { sdkAnalytics().logEvent(name, std::move(params)); }
 
 float gameTime() { return engine::Time::time(); }
 

@@ -17,6 +17,12 @@ namespace KORM {
 
 SR_REGISTER(FirebaseManager, engine::Component, "KORM.FirebaseManager") {}
 
+namespace {
+// The SDK objects this file reaches.
+sdk::RemoteConfig& sdkRemoteConfig() { return sdk::RemoteConfig::instance(); }
+sdk::Analytics& sdkAnalytics() { return sdk::Analytics::instance(); }
+}  // namespace
+
 std::string toString(LEVEL_STATE_EVENT state) {
     switch (state) {
         case LEVEL_STATE_EVENT::start_level: return "start_level";
@@ -118,7 +124,7 @@ std::shared_ptr<const std::vector<std::string>> FirebaseManager::KeyConfigs() co
 void FirebaseManager::Init(std::function<void()> _onActionDone) {
     Debug::Log("[3rdLib]==========> Firebase start Init! <==========");
     // Taken here, on the main thread: the continuations must not look the engine's services up.
-    sdk::RemoteConfig* config = &sdk::RemoteConfig::instance();
+    sdk::RemoteConfig* config = &sdkRemoteConfig();
     std::shared_ptr<FetchState> state = state_;
     auto check = config->checkAndFixDependenciesAsync();
     check.continueWith([state, config, done = std::move(_onActionDone)](const sdk::SdkTask<sdk::DependencyStatus>& t) {
@@ -142,7 +148,7 @@ void FirebaseManager::FetchDataAsync(const std::shared_ptr<FetchState>& state, s
     fetch.continueWith([state, config](const sdk::SdkTask<sdk::Unit>& t) { FetchComplete(state, config, t); });
 }
 
-void FirebaseManager::FetchFireBase() { FetchDataAsync(state_, &sdk::RemoteConfig::instance()); }
+void FirebaseManager::FetchFireBase() { FetchDataAsync(state_, &sdkRemoteConfig()); }
 
 // --- the common sender and the name cleaning ----------------------------------------------
 
@@ -175,7 +181,7 @@ engine::Task<void> FirebaseManager::LogEventWithParameter(std::string event_name
             Debug::Log("[3rdLib]==> LogEvent " + event_name + "- Key = " + name + " -  Value =" + text + " <==");
             params.push_back({std::move(name), std::move(text)});
         }
-        sdk::Analytics::instance().logEvent(event_name, std::move(params));
+        sdkAnalytics().logEvent(event_name, std::move(params));
     } catch (...) {
         // Nobody observes the sender: an event that cannot be sent just ends.
     }
@@ -196,7 +202,7 @@ engine::Task<void> FirebaseManager::GetValueRemoteAsync(
         keys = state->keys;
     }
     if (std::find(keys->begin(), keys->end(), key) != keys->end()) {
-        if (waitOnDone) waitOnDone(sdk::RemoteConfig::instance().getValue(key));
+        if (waitOnDone) waitOnDone(sdkRemoteConfig().getValue(key));
     } else {
         Debug::LogError(fmt::format("[3rdLib]==> Remote dont have key {0} ! <==", key));
     }

@@ -15,6 +15,9 @@ namespace remoteconfig {
 
 namespace {
 
+// The SDK objects this file reaches.
+sdk::RemoteConfig& sdkRemoteConfig() { return sdk::RemoteConfig::instance(); }
+
 std::optional<sdk::RemoteConfigScript> load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -40,7 +43,7 @@ bool isWebAddress(const std::string& source) {
 }
 
 void connect(const std::filesystem::path& contentDir, const std::string& source) {
-    auto& config = sdk::RemoteConfig::instance();
+    auto& config = sdkRemoteConfig();
     if (isWebAddress(source)) {
         sdk::RemoteConfigScript script = sdk::RemoteConfigScript::answering({});
         script.url = source;

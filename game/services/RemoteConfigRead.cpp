@@ -22,8 +22,9 @@ using Utilities::Common;
 
 namespace {
 
-// The objects the read writes into, looked up at each write. A missing one
-// stops the read (the accessor has logged its own line by then).
+// The singletons this file reaches. The objects the read writes into are
+// looked up at each write; a missing one stops the read (the accessor has
+// logged its own line by then).
 template <class T>
 T& required(const char* name) {
     T* p = T::Instance();
@@ -33,6 +34,9 @@ T& required(const char* name) {
 Advertisements& ads() { return required<Advertisements>("Advertisements"); }
 KORM::AdManager& mediation() { return required<KORM::AdManager>("KORM.AdManager"); }
 KORM::KORM3rdLib& root() { return required<KORM::KORM3rdLib>("KORM.KORM3rdLib"); }
+// The manager that starts the SDK's fetch, and the SDK's values.
+KORM::FirebaseManager* remoteConfigManager() { return KORM::FirebaseManager::Instance(); }
+sdk::RemoteConfig& sdkRemoteConfig() { return sdk::RemoteConfig::instance(); }
 
 bool hasKey(const sdk::RemoteConfig* config, const std::string& key) {
     if (!config) return false;
@@ -69,7 +73,7 @@ std::string messageOf(std::exception_ptr e) {
 
 engine::Routine Advertisements::OnWaitLoadRemoteConfig() {
     // The accessor logs its own line when there is no manager; nothing is read then.
-    KORM::FirebaseManager* manager = KORM::FirebaseManager::Instance();
+    KORM::FirebaseManager* manager = remoteConfigManager();
     if (!manager) co_return;
     manager->Init(nullptr);
     co_await engine::wait::realtime(1.0f);
@@ -80,7 +84,7 @@ engine::Task<bool> Advertisements::LoadRemoteConfigAsync(std::function<void()> c
     bool result = false;
     std::exception_ptr failure;
     try {
-        sdk::RemoteConfig& config = sdk::RemoteConfig::instance();
+        sdk::RemoteConfig& config = sdkRemoteConfig();
         const sdk::SdkTask<sdk::DependencyStatus> check = co_await sdk::onMainThread(config.checkAndFixDependenciesAsync());
         const sdk::DependencyStatus status = check.result();
         if (status != sdk::DependencyStatus::Available) {
