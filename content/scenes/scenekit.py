@@ -158,6 +158,8 @@ def dot(name, rect, id=None, active=True):
 
 
 def write(path, objects):
+    # One value a line without indentation: the game parses every scene at
+    # each start-up, and the indentation was more than half of what it read.
     with open(path, "w", encoding="utf-8") as f:
-        json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)
+        json.dump({"objects": objects}, f, ensure_ascii=False, indent=0)
         f.write("\n")

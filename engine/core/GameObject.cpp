@@ -215,6 +215,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     Engine::get().bumpStructure();
     parent_ = newParent;
     refreshActiveInHierarchy(!newParent || newParent->activeInHierarchy_);
+    transform_->invalidateWorld();
     if (newParent) {
         scene_ = nullptr;
         newParent->children_.push_back(self);

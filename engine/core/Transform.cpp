@@ -45,11 +45,6 @@ Vec2 Transform::anchorReference() const {
     return parentPivotOffset() + Vec2::scale(ref, ps);
 }
 
-Vec2 Transform::size() const {
-    if (!isRect_) return {0, 0};
-    Vec2 ps = parentSize();
-    return {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
-}
 void Transform::setSize(Vec2 s) {
     Vec2 ps = parentSize();
     sizeDelta_ = {s.x - (anchorMax_.x - anchorMin_.x) * ps.x, s.y - (anchorMax_.y - anchorMin_.y) * ps.y};
@@ -75,26 +70,39 @@ void Transform::setOffsetMax(Vec2 v) {
     touch();
 }
 
-Vec3 Transform::localPosition() const {
-    if (!isRect_) return localPosition_;
-    Vec2 p = anchorReference() + anchoredPosition_;
-    return {p.x, p.y, localPosition_.z};
-}
 void Transform::setLocalPosition(Vec3 p) {
     if (isRect_) anchoredPosition_ = Vec2{p.x, p.y} - anchorReference();
     localPosition_ = p;
     touch();
 }
-Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (auto* p = parent(); p; p = p->parent()) s = Vec3::scale(s, p->localScale_);
-    return s;
+
+void Transform::invalidateWorld() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (auto& child : gameObject().children_) child->transform_->invalidateWorld();
 }
-Vec3 Transform::position() const {
-    auto* p = parent();
-    Vec3 lp = localPosition();
-    if (!p) return lp;
-    return p->position() + Vec3::scale(lp, p->lossyScale());
+
+void Transform::refreshWorld() const {
+    const Transform* p = parent();
+    World w;
+    // The parent's size (read through its own cache, which cleans it first)
+    // feeds the size and the anchored local position.
+    if (isRect_) {
+        Vec2 ps = parentSize();
+        w.size = {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+        Vec2 lp = anchorReference() + anchoredPosition_;
+        w.localPosition = {lp.x, lp.y, localPosition_.z};
+    } else {
+        w.size = {0, 0};
+        w.localPosition = localPosition_;
+    }
+    // Multiplied from this scale up to the root's, in that order: the
+    // parent's cached product would round differently.
+    w.lossyScale = localScale_;
+    for (auto* a = p; a; a = a->parent()) w.lossyScale = Vec3::scale(w.lossyScale, a->localScale_);
+    w.position = p ? p->position() + Vec3::scale(w.localPosition, p->lossyScale()) : w.localPosition;
+    world_ = w;
+    worldDirty_ = false;
 }
 namespace {
 float safeDiv(float a, float b) { return b == 0 ? 0 : a / b; }

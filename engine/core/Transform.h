@@ -18,13 +18,13 @@ class Transform : public Component {
     SR_COMPONENT(Transform)
 public:
     // --- plain transform --------------------------------------------------
-    Vec3 localPosition() const;
+    Vec3 localPosition() const { return isRect_ ? world().localPosition : localPosition_; }
     void setLocalPosition(Vec3 p);
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
-    Vec3 position() const;            // world
+    Vec3 position() const { return world().position; }  // world
     void setPosition(Vec3 world);
-    Vec3 lossyScale() const;          // world scale
+    Vec3 lossyScale() const { return world().lossyScale; }  // world scale
     // Rotation is never set by the game; resetting it is a no-op kept for
     // symmetry with the code that asks for it.
     void resetRotation() {}
@@ -61,7 +61,7 @@ public:
     void setOffsetMin(Vec2 v);
     void setOffsetMax(Vec2 v);
     // Size wherever it comes from (anchors and size delta).
-    Vec2 size() const;
+    Vec2 size() const { return world().size; }
     void setSize(Vec2 s);  // keeps anchors; adjusts the size delta
     // The rectangle in local space (origin at the pivot).
     Rect rect() const;
@@ -72,13 +72,33 @@ public:
     Vec3 localToWorld(Vec2 local) const;
 
     // Bumped on any change of this transform or of its list of children;
-    // layouts and caches compare it.
+    // layouts and caches compare it. (An ancestor's change does not bump it.)
     std::uint64_t version() const { return version_; }
     std::uint64_t childrenVersion() const { return childrenVersion_; }
     void touchChildren() { ++childrenVersion_; ++version_; }
 
 private:
-    void touch() { ++version_; }
+    friend class GameObject;  // re-parenting invalidates the world values
+    // The values that depend on the ancestors, computed on the first read
+    // after a change of this transform or of an ancestor (a change marks the
+    // whole subtree once), with the very formulas of the model above.
+    struct World {
+        Vec3 localPosition;  // rectangles: from the parent's size and the anchors
+        Vec3 position;
+        Vec3 lossyScale;
+        Vec2 size;
+    };
+    void touch() {
+        ++version_;
+        invalidateWorld();
+    }
+    // A dirty transform's descendants are all dirty: marking stops at one.
+    void invalidateWorld();
+    const World& world() const {
+        if (worldDirty_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
     Vec2 parentSize() const;
     Vec2 parentPivotOffset() const;  // parent's rect min relative to its pivot
     Vec2 anchorReference() const;     // in parent local space
@@ -89,6 +109,8 @@ private:
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
     std::uint64_t version_ = 0, childrenVersion_ = 0;
+    mutable World world_{};
+    mutable bool worldDirty_ = true;
 };
 
 using RectTransform = Transform;

@@ -1,5 +1,6 @@
 #include "engine/json/Tree.h"
 
+#include <array>
 #include <string>
 
 namespace engine {
@@ -8,19 +9,35 @@ namespace {
 
 // The nesting limit is checked by one pass over the text before parsing: the
 // parser's per-value callback would cost more than the parse itself on our
-// larger scenes. Brackets inside strings and comments do not count.
+// larger scenes. Brackets inside strings and comments do not count. The pass
+// runs on every scene at start-up, so its inner loops skip plain characters
+// by table: outside strings up to a quote, a bracket or a slash; inside, up
+// to a quote or a backslash.
+struct DepthStops {
+    std::array<bool, 256> outside{}, inside{};
+};
+constexpr DepthStops kDepthStops = [] {
+    DepthStops s;
+    for (unsigned char c : {'"', '[', '{', ']', '}', '/'}) s.outside[c] = true;
+    for (unsigned char c : {'"', '\\'}) s.inside[c] = true;
+    return s;
+}();
+
 void checkDepth(std::string_view text, bool allowComments) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto skip = [&](const std::array<bool, 256>& stops) {
+        while (p != end && !stops[static_cast<unsigned char>(*p)]) ++p;
+    };
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        switch (c) {
-            case '"': inString = true; break;
+    for (; (skip(kDepthStops.outside), p != end); ++p) {
+        switch (*p) {
+            case '"':
+                // To the closing quote; a backslash takes the character after it.
+                for (++p; (skip(kDepthStops.inside), p != end) && *p == '\\'; ++p)
+                    if (++p == end) return;
+                if (p == end) return;
+                break;
             case '[':
             case '{':
                 if (++depth > kMaxJsonDepth)
@@ -28,16 +45,17 @@ void checkDepth(std::string_view text, bool allowComments) {
                 break;
             case ']':
             case '}': --depth; break;
-            case '/':
-                if (!allowComments || i + 1 >= text.size()) break;
-                if (text[i + 1] == '/') {
-                    const std::size_t end = text.find('\n', i);
-                    i = end == std::string_view::npos ? text.size() : end;
-                } else if (text[i + 1] == '*') {
-                    const std::size_t end = text.find("*/", i + 2);
-                    i = end == std::string_view::npos ? text.size() : end + 1;
-                }
+            case '/': {
+                if (!allowComments || end - p < 2) break;
+                const std::string_view rest(p, static_cast<std::size_t>(end - p));
+                std::size_t last;  // the comment's last character
+                if (p[1] == '/') last = rest.find('\n');
+                else if (p[1] == '*') last = rest.find("*/", 2);
+                else break;
+                if (last == std::string_view::npos) return;  // it runs to the end
+                p += p[1] == '*' ? last + 1 : last;
                 break;
+            }
             default: break;
         }
     }

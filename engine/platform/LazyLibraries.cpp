@@ -1,17 +1,20 @@
-// libcurl and SDL2_mixer, opened on first use instead of at start-up.
+// libcurl, SDL2_mixer, SDL2_ttf and SDL2_image, opened on first use instead
+// of at start-up.
 //
-// Linked the ordinary way, the two bring about forty shared libraries with
-// them (TLS, LDAP, Kerberos, MIDI synthesis, codecs), and the dynamic loader
-// binds some ten thousand of their symbols before main() on every launch,
-// although a headless run never plays a sound and most runs download
-// nothing. So the game links neither: these definitions of the functions it
-// calls resolve the real ones with dlopen/dlsym the first time one is called,
-// and forward. A library that cannot be opened fails each call the way the
-// library itself reports failure (a null handle, an error code), with one
-// log line.
+// Linked the ordinary way, the four bring about sixty shared libraries with
+// them (TLS, LDAP, Kerberos, MIDI synthesis, codecs, font shaping, image
+// formats), and the dynamic loader binds their symbols before main() on
+// every launch, although a headless run never plays a sound, draws a glyph
+// or decodes an image, and most runs download nothing. So the game links
+// none of them: these definitions of the functions it calls resolve the real
+// ones with dlopen/dlsym the first time one is called, and forward. A
+// library that cannot be opened fails each call the way the library itself
+// reports failure (a null handle, an error code), with one log line.
 #define CURL_DISABLE_TYPECHECK 1
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <curl/curl.h>
 #include <dlfcn.h>
 
@@ -55,6 +58,14 @@ Library& curlLib() {
 }
 Library& mixerLib() {
     static Library lib("libSDL2_mixer-2.0.so.0", "SDL2_mixer");
+    return lib;
+}
+Library& ttfLib() {
+    static Library lib("libSDL2_ttf-2.0.so.0", "SDL2_ttf");
+    return lib;
+}
+Library& imageLib() {
+    static Library lib("libSDL2_image-2.0.so.0", "SDL2_image");
     return lib;
 }
 
@@ -163,5 +174,30 @@ SR_FORWARD(mixerLib, int, 0, Mix_HaltChannel, (int channel), (channel))
 SR_FORWARD(mixerLib, int, 0, Mix_HaltMusic, (void), ())
 SR_FORWARD(mixerLib, int, 0, Mix_Playing, (int channel), (channel))
 SR_FORWARD(mixerLib, int, 0, Mix_PlayingMusic, (void), ())
+
+// --- SDL2_ttf -----------------------------------------------------------------------
+
+SR_FORWARD(ttfLib, int, -1, TTF_Init, (void), ())
+SR_FORWARD_VOID(ttfLib, TTF_Quit, (void), ())
+SR_FORWARD(ttfLib, TTF_Font*, nullptr, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
+SR_FORWARD_VOID(ttfLib, TTF_CloseFont, (TTF_Font * font), (font))
+SR_FORWARD(ttfLib, int, 0, TTF_FontAscent, (const TTF_Font* font), (font))
+SR_FORWARD(ttfLib, int, 0, TTF_FontDescent, (const TTF_Font* font), (font))
+SR_FORWARD(ttfLib, int, 0, TTF_FontLineSkip, (const TTF_Font* font), (font))
+SR_FORWARD(ttfLib, int, 0, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch))
+SR_FORWARD(ttfLib, SDL_Surface*, nullptr, TTF_RenderUTF8_Blended, (TTF_Font * font, const char* text, SDL_Color fg),
+           (font, text, fg))
+SR_FORWARD(ttfLib, int, -1, TTF_SizeUTF8, (TTF_Font * font, const char* text, int* w, int* h), (font, text, w, h))
+SR_FORWARD(ttfLib, int, -1, TTF_SetFontDirection, (TTF_Font * font, TTF_Direction direction), (font, direction))
+SR_FORWARD(ttfLib, int, -1, TTF_SetFontScriptName, (TTF_Font * font, const char* script), (font, script))
+SR_FORWARD_VOID(ttfLib, TTF_SetFontHinting, (TTF_Font * font, int hinting), (font, hinting))
+SR_FORWARD_VOID(ttfLib, TTF_SetFontStyle, (TTF_Font * font, int style), (font, style))
+
+// --- SDL2_image ---------------------------------------------------------------------
+
+SR_FORWARD(imageLib, int, 0, IMG_Init, (int flags), (flags))
+SR_FORWARD(imageLib, SDL_Surface*, nullptr, IMG_Load, (const char* file), (file))
+SR_FORWARD(imageLib, SDL_Surface*, nullptr, IMG_Load_RW, (SDL_RWops * src, int freesrc), (src, freesrc))
+SR_FORWARD(imageLib, int, -1, IMG_SavePNG, (SDL_Surface * surface, const char* file), (surface, file))
 
 }  // extern "C"

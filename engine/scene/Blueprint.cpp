@@ -367,9 +367,11 @@ struct CachedBlueprint {
     std::uint64_t generation = 0;
     std::shared_ptr<const Blueprint> bp;
 };
+// Never destroyed: freeing every compiled scene and its documents at exit
+// took a tenth of a launch, for memory the process is handing back anyway.
 std::unordered_map<std::string, CachedBlueprint>& blueprintCache() {
-    static std::unordered_map<std::string, CachedBlueprint> c;
-    return c;
+    static auto* c = new std::unordered_map<std::string, CachedBlueprint>;
+    return *c;
 }
 
 int findByPath(const Blueprint& bp, const std::vector<int>& from, std::string_view path) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/framework/Debug.h"
 #include "game/puzzle/Room.h"
 #include "game/puzzle/RoomButton.h"
+#include "game/puzzle/RoomCheckCache.h"
 #include "game/puzzle/RoomFactory.h"
 #include "game/screens/UIController.h"
 #include "game/services/FirebaseAnalyticsManager.h"
@@ -63,10 +65,16 @@ engine::Camera& GameManager::MainCamera() const { return engine::Camera::main();
 void GameManager::awake() {
     NewestSingleton::awake();
     // Templates are checked once, here, so a broken room is named at start
-    // rather than when a player taps it.
+    // rather than when a player taps it. Files this build already found
+    // playable, unchanged since, are compiled when first played instead.
+    RoomCheckCache checkedRooms(engine::Application::dataDir());
     for (auto* list : {&rooms, &bigRooms})
-        for (auto& asset : *list)
-            if (!asset.ensureLoaded()) Debug::LogError(asset.error);
+        for (auto& asset : *list) {
+            if (checkedRooms.checked(asset.path)) continue;
+            if (asset.ensureLoaded()) checkedRooms.remember(asset.path);
+            else Debug::LogError(asset.error);
+        }
+    checkedRooms.save();
 }
 
 void GameManager::start() {

@@ -104,6 +104,14 @@ TEST(JsonDepth, BracketsInsideStringsAndCommentsDoNotCount) {
     const std::string commented = "// " + std::string(500, '[') + "\n/* " + std::string(500, '{') + " */ [1]";
     EXPECT_EQ(engine::parseJson(commented, true)[0], 1);
     EXPECT_THROW(engine::parseJson(commented), engine::JsonError);  // comments only where allowed
+    // A string ends at the first quote after an even run of backslashes:
+    // what follows it is nesting again.
+    const std::string tooDeep = std::string(engine::kMaxJsonDepth + 1, '[') + std::string(engine::kMaxJsonDepth + 1, ']');
+    for (const char* ending : {R"("a\\")", R"("\\\\")", R"("")"}) {
+        SCOPED_TRACE(ending);
+        EXPECT_THROW(engine::parseJson("[" + std::string(ending) + "," + tooDeep + "]"), engine::JsonError);
+    }
+    EXPECT_EQ(engine::parseJson(R"(["\\\\\"[[[["])")[0].get<std::string>(), "\\\\\"[[[[");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "PhysicsFixture.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Physics2D.h"
@@ -20,8 +23,20 @@ public:
     }
 };
 
+// Runs one piece of work in its next update, for changes several objects
+// take in the same frame.
+class OnceInUpdate : public Component {
+    SR_COMPONENT(OnceInUpdate)
+public:
+    std::function<void()> work;
+    void update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
+
 }  // namespace
 SR_REGISTER(Mover, Component, "Mover") {}
+SR_REGISTER(OnceInUpdate, Component, "OnceInUpdate") {}
 namespace {
 
 class TriggerContactTest : public PhysicsFixture {};
@@ -48,6 +63,51 @@ TEST_F(TriggerContactTest, EnterAndExitFollowMovementOneFrameAfterUpdateMovesIt)
     step(2);
     EXPECT_EQ(takeLog(), (Lines{"Target exit Sticker", "Sticker exit Target"}));
     (void)target;
+}
+
+// The box is where its ancestors put it at the pass, however many of them
+// moved since the box was last looked at.
+TEST_F(TriggerContactTest, ABoxFollowsItsAncestorsMovesAndRescales) {
+    auto& holder = GameObject::create("Holder");
+    holder.transform().setPosition({100, 0, 0});
+    auto& mid = GameObject::create("Mid", &holder);
+    mid.transform().setLocalPosition({10, 0, 0});
+    mid.transform().setLocalScale({0.5f, 0.5f, 1});
+    auto& target = body("Target", {0, 0, 0}, {10, 10}, true, &mid);
+    target.transform().setLocalPosition({0, 0, 0});  // world 110, a 5 x 5 box
+    body("Probe", {0, 0, 0}, {4, 4}, false);
+    auto& script = holder.addComponent<OnceInUpdate>();
+    step();
+    EXPECT_TRUE(takeLog().empty());
+
+    script.work = [&] { holder.transform().setPosition({-10, 0, 0}); };  // the target to 0
+    step(2);
+    EXPECT_EQ(takeLog(), (Lines{"Target enter Probe", "Probe enter Target"}));
+
+    // The holder moves on and the target back by as much, in one update: no exit.
+    script.work = [&] {
+        holder.transform().setPosition({10, 0, 0});
+        target.transform().setLocalPosition({-40, 0, 0});
+    };
+    step(2);
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_EQ(target.transform().position().x, 0);
+
+    // The grandparent rescales: the box shrinks and moves off the probe
+    // (to x = 8); then the middle one brings it back (to x = 0).
+    script.work = [&] { holder.transform().setLocalScale({0.2f, 0.2f, 1}); };
+    step(2);
+    EXPECT_EQ(takeLog(), (Lines{"Target exit Probe", "Probe exit Target"}));
+    script.work = [&] { mid.transform().setLocalPosition({-30, 0, 0}); };
+    step(2);
+    EXPECT_EQ(takeLog(), (Lines{"Target enter Probe", "Probe enter Target"}));
+
+    // Re-parented under an object far off, the box leaves with it.
+    auto& other = GameObject::create("Other");
+    other.transform().setPosition({50, 0, 0});
+    script.work = [&] { target.transform().setParent(&other.transform(), false); };
+    step(2);
+    EXPECT_EQ(takeLog(), (Lines{"Target exit Probe", "Probe exit Target"}));
 }
 
 TEST_F(TriggerContactTest, AContactNeedsATriggerOnEitherSide) {

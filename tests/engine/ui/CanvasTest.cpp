@@ -6,16 +6,7 @@
 namespace engine::test {
 namespace {
 
-class Canvases : public UiFixture {
-protected:
-    void useScreen(int w, int h) {
-        DeviceProfile p;
-        p.width = w;
-        p.height = h;
-        p.safeArea = {0, 0, float(w), float(h)};
-        Screen::setProfile(p);
-    }
-};
+class Canvases : public UiFixture {};
 
 TEST_F(Canvases, TheScalerFitsTheReferenceResolutionToTheScreen) {
     struct Case {

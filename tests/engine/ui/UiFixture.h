@@ -71,6 +71,14 @@ protected:
         for (int i = 0; i < frames; ++i) engine_->frame(us);
     }
     Engine& eng() { return *engine_; }
+    // A screen of w x h pixels, all of it safe.
+    void useScreen(int w, int h) {
+        DeviceProfile p;
+        p.width = w;
+        p.height = h;
+        p.safeArea = {0, 0, float(w), float(h)};
+        Screen::setProfile(p);
+    }
 
     // A root canvas in front of the camera, scaled for the screen.
     GameObject& makeCanvas(const std::string& name, int sortingOrder = 0, bool raycaster = true,
