@@ -119,6 +119,9 @@ void BM_FrameRoomDraggingASticker(benchmark::State& state) {
     RoomInPlay run;
     if (!run.ok()) return state.SkipWithError(run.harness().failure().c_str());
     int i = 0;
+    // One lap first, so the buffers the first contacts grow are not counted
+    // as the steady frame's.
+    while (i < 120) run.harness().input().move(run.along(i++));
     FrameCounters count(state, "BM_FrameRoomDraggingASticker");
     for (auto _ : state) run.harness().input().move(run.along(i++));
 }
