@@ -24,11 +24,12 @@ std::string_view sdkName(Sdk s) {
 void Recorder::add(Call c) {
     std::lock_guard l(m_);
     calls_.push_back(std::move(c));
+    if (calls_.size() > kKeptCalls) calls_.pop_front();
 }
 
 std::vector<Call> Recorder::all() const {
     std::lock_guard l(m_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<Call> Recorder::named(std::string_view name, std::string_view unit) const {

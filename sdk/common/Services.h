@@ -13,6 +13,7 @@
 // due and no worker answer is running.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,9 +48,14 @@ struct Call {
     std::int64_t realUs = 0;   // unscaled clock then
 };
 
+// Keeps the newest calls only, so a long session's memory stays flat; tests
+// read far fewer than it keeps.
 class Recorder {
 public:
+    static constexpr std::size_t kKeptCalls = 8192;
+
     void add(Call c);
+    // The newest calls (at most kKeptCalls), oldest first.
     std::vector<Call> all() const;
     // Calls and answers with this name (and unit, when given).
     std::vector<Call> named(std::string_view name, std::string_view unit = {}) const;
@@ -59,7 +65,7 @@ public:
 
 private:
     mutable std::mutex m_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;
 };
 
 class AdOverlay;

@@ -1,11 +1,16 @@
 // The plan file: every outcome kind read, the shipped default equal to the
-// built-in one, and a malformed plan logged once with its file and JSON path.
+// built-in one, and a malformed plan logged once with its file and JSON path;
+// the recorder of what the plan's stand-ins were asked keeps a bounded window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "sdk/common/ServicePlan.h"
+#include "sdk/common/Services.h"
 
 namespace sdk {
 namespace {
@@ -139,3 +144,19 @@ TEST_F(Plan, TheShippedPlansReadCleanAndTheDefaultOneAnswersAsTheBuiltInDefaults
 
 }  // namespace
 }  // namespace sdk
+
+TEST(Recorder, ALongSessionKeepsOnlyTheNewestCalls) {
+    sdk::Recorder r;
+    const std::size_t total = sdk::Recorder::kKeptCalls + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        sdk::Call c;
+        c.name = i % 2 ? "Show" : "Load";
+        c.frame = std::int64_t(i);
+        r.add(std::move(c));
+    }
+    const auto kept = r.all();
+    ASSERT_EQ(kept.size(), sdk::Recorder::kKeptCalls);
+    EXPECT_EQ(kept.front().frame, 10);
+    EXPECT_EQ(kept.back().frame, std::int64_t(total - 1));
+    EXPECT_EQ(r.count("Show"), sdk::Recorder::kKeptCalls / 2);
+}
