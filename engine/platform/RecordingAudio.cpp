@@ -21,6 +21,7 @@ RecordingAudio::RecordingAudio(std::unique_ptr<AudioBackend> forwardTo) : next_(
 void RecordingAudio::record(AudioEvent::Action a, std::string clip, float value) {
     const Stamp s = clock_ ? clock_() : Stamp{};
     events_.push_back({a, std::move(clip), value, s.frame, s.timeUs});
+    if (events_.size() > kKeptEvents) events_.pop_front();
 }
 
 std::vector<std::string> RecordingAudio::oneShots() const {

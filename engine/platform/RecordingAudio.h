@@ -1,8 +1,10 @@
 #pragma once
 // A sound device that records instead of playing, for headless runs: every
 // call that got through (a known clip) becomes an entry with the frame and
-// time it happened at, so a test can ask what played and when.
+// time it happened at, so a test can ask what played and when. Only the
+// newest entries are kept, so a long headless session's memory stays flat.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +40,10 @@ public:
     // engine's clocks; until then both are 0).
     void setClock(std::function<Stamp()> clock) { clock_ = std::move(clock); }
 
-    const std::vector<AudioEvent>& events() const { return events_; }
+    static constexpr std::size_t kKeptEvents = 4096;
+
+    // The newest entries (at most kKeptEvents), oldest first.
+    const std::deque<AudioEvent>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
     // The clips started as effects, in order.
     std::vector<std::string> oneShots() const;
@@ -64,7 +69,7 @@ private:
 
     std::unique_ptr<AudioBackend> next_;
     std::function<Stamp()> clock_;
-    std::vector<AudioEvent> events_;
+    std::deque<AudioEvent> events_;
 };
 
 }  // namespace engine

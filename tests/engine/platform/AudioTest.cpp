@@ -105,6 +105,18 @@ TEST_F(RecordingAudioTest, RecordsWhatPlayedAndWhen) {
     EXPECT_EQ(audio.currentMusic(), "music");
 }
 
+TEST_F(RecordingAudioTest, ALongSessionKeepsOnlyTheNewestEntries) {
+    const std::size_t total = RecordingAudio::kKeptEvents + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        frame = std::int64_t(i);
+        audio.playOneShot("click");
+    }
+    ASSERT_EQ(audio.events().size(), RecordingAudio::kKeptEvents);
+    EXPECT_EQ(audio.events().front().frame, 10);
+    EXPECT_EQ(audio.events().back().frame, std::int64_t(total - 1));
+    EXPECT_EQ(audio.count(Action::PlayOneShot, "click"), RecordingAudio::kKeptEvents);
+}
+
 TEST_F(RecordingAudioTest, MusicStateChangesOnlyWhenItChanges) {
     audio.playMusic("music");
     audio.playMusic("music");
