@@ -205,7 +205,8 @@ void Engine::startPending() {
     startBatch_.swap(unstarted_);
     startKeep_.clear();
     for (auto* c : startBatch_) {
-        if (c->isDestroyed() || c->started_) continue;
+        // Null: freed by a scene replaced from an earlier start in this pass.
+        if (!c || c->isDestroyed() || c->started_) continue;
         if (!c->awoken_ || !c->isActiveAndEnabled() || c->gameObject().destroyRequested()) {
             startKeep_.push_back(c);
             continue;
@@ -232,8 +233,10 @@ void Engine::updateAll() {
         // An object whose destruction was requested still runs until the
         // frame ends; one doomed before its start never started.
         if (c->isDestroyed() || !c->started_ || !c->isActiveAndEnabled()) continue;
+        const std::uint64_t unloads = sceneUnloads_;
         guarded("update", c, [c] { c->update(); });
-        if (c->updatesNothing_) updatersToDrop_ = true;
+        // A scene replaced from this update may have freed c with it.
+        if (unloads == sceneUnloads_ && c->updatesNothing_) updatersToDrop_ = true;
     }
     if (updatersToDrop_) {
         updatersToDrop_ = false;
@@ -327,7 +330,10 @@ void Engine::unloadScene(Scene& s) {
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
+    // The start pass may be walking this list: blank, don't shift.
+    std::replace_if(startBatch_.begin(), startBatch_.end(), dead, nullptr);
     s.roots_.clear();
+    ++sceneUnloads_;
     bumpStructure();  // a cache rebuilt by a destroy hook above held these objects
 }
 

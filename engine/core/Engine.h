@@ -195,6 +195,7 @@ private:
     // those shown to have no update of their own leave.
     std::vector<Component*> updaters_;
     bool updatersToDrop_ = false;
+    std::uint64_t sceneUnloads_ = 0;  // lets the update pass tell that an update freed its own component
     std::uint64_t registrations_ = 0;
     bool componentsDirty_ = false;
     std::vector<std::shared_ptr<Object>> destroyQueue_;

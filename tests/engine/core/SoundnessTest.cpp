@@ -3,6 +3,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -105,6 +106,71 @@ Routine pausesThenWaits() {
     g_steps.push_back("next frame");
     co_await wait::seconds(1);
     g_steps.push_back("a second");
+}
+
+// Counts its updates; the first one made in a frame may switch scenes.
+class CountsUpdates : public Component {
+    SR_COMPONENT(CountsUpdates)
+public:
+    void start() override {
+        ++starts;
+        if (switchOnStart) {
+            const std::string to = std::exchange(switchOnStart, nullptr);
+            SceneManager::loadScene(to);
+        }
+    }
+    void update() override {
+        ++updates;
+        if (switchTo) {
+            const std::string to = std::exchange(switchTo, nullptr);
+            SceneManager::loadScene(to);
+        }
+    }
+    static inline int starts = 0, updates = 0;
+    static inline const char* switchTo = nullptr;
+    static inline const char* switchOnStart = nullptr;
+};
+}  // namespace
+SR_REGISTER(CountsUpdates, Component, "SoundnessCountsUpdates") {}
+namespace {
+
+// A scene replaced synchronously from an update frees the components the
+// update pass has not reached yet; the pass must not walk on into them.
+TEST_F(SoundnessTest, ASceneReplacedFromAnUpdateEndsThePassOverItsObjects) {
+    SceneManager::setLoader([](Scene& scene, std::string_view name) {
+        auto& root = GameObject::createIn(scene, "Root " + std::string(name));
+        for (int i = 0; i < 40; ++i) GameObject::create("Counter", &root).addComponent<CountsUpdates>();
+        return true;
+    });
+    ASSERT_TRUE(SceneManager::loadScene("A"));
+    step();  // started
+    CountsUpdates::updates = 0;
+    CountsUpdates::switchTo = "B";
+    step();
+    EXPECT_EQ(CountsUpdates::updates, 1) << "only the switching update ran in A; B's counters start next frame";
+    ASSERT_NE(GameObject::find("Root B"), nullptr);
+    EXPECT_EQ(GameObject::find("Root A"), nullptr);
+    step();  // B's counters start
+    CountsUpdates::updates = 0;
+    step();
+    EXPECT_EQ(CountsUpdates::updates, 40);
+}
+
+// The same from a start: the components waiting behind it go with their scene.
+TEST_F(SoundnessTest, ASceneReplacedFromAStartEndsThePassOverItsObjects) {
+    SceneManager::setLoader([](Scene& scene, std::string_view name) {
+        auto& root = GameObject::createIn(scene, "Root " + std::string(name));
+        for (int i = 0; i < 40; ++i) GameObject::create("Counter", &root).addComponent<CountsUpdates>();
+        return true;
+    });
+    CountsUpdates::starts = 0;
+    CountsUpdates::switchOnStart = "B";
+    ASSERT_TRUE(SceneManager::loadScene("A"));
+    step();
+    EXPECT_EQ(CountsUpdates::starts, 1) << "only the switching start ran in A";
+    ASSERT_NE(GameObject::find("Root B"), nullptr);
+    step();
+    EXPECT_EQ(CountsUpdates::starts, 41) << "B's counters start the next frame";
 }
 
 TEST_F(SoundnessTest, RoutineWaitsStillResumeOnTheirFrames) {
